@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "app/Dialogs.h"
+#include "platform/Backend.h"
+#include "platform/Registry.h"
+
+namespace tormix {
+
+// Everything that is program-wide for one run: the platform chosen at start-up, the
+// settings store, the UI seams, and the values the program's modules share. Nothing of
+// this is a global, so the GUI, the CLI and every test each have their own.
+class Session {
+ public:
+  Session(std::unique_ptr<Backend> backend, Registry& settings, Dialogs& dialogs);
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // The platform.
+  Backend& Platform() { return *backend_; }
+  PlatformFamily Family() const { return backend_->Family(); }
+  PortBus& Ports() { return backend_->Ports(); }
+  Cpu& Processor() { return backend_->Processor(); }
+  ProcessControl& Process() { return backend_->Process(); }
+
+  // The settings store and the UI seams.
+  Registry& Settings() { return settings_; }
+  Dialogs& Ui() { return dialogs_; }
+
+ private:
+  std::unique_ptr<Backend> backend_;
+  Registry& settings_;
+  Dialogs& dialogs_;
+};
+
+}  // namespace tormix

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace tormix {
+
+// The program's settings key under the current user, and its sections.
+inline constexpr const char* kSettingsKey = "Software\\Korvelt\\Tormix2.2";
+// Which backend a run uses when no option names one ("sim" or "linux").
+inline constexpr const char* kBackendValue = "Backend";
+
+}  // namespace tormix

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "cli/Command.h"
+
+namespace tormix::cli {
+
+// One factory per command, each in a file of its own.
+Command BenchCommand();
+
+}  // namespace tormix::cli

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Cpu.h"
+#include "platform/PlatformFamily.h"
+#include "platform/PortBus.h"
+#include "platform/ProcessControl.h"
+
+namespace tormix {
+
+// How the simulated PC's clock follows the wall clock: `Fast` moves only by port accesses
+// (tests, the CLI), `Realtime` never runs ahead of the wall clock (the desktop program).
+enum class Pacing { Fast, Realtime };
+
+struct BackendOptions {
+  std::string name = "sim";     // "sim" (the simulated bench) or "linux" (real ports)
+  Pacing pacing = Pacing::Fast;
+  std::string programDirectory; // where the program's own files (the driver) live
+};
+
+// One run's view of the PC: chosen once at start-up and handed down as interfaces, so
+// nothing above this layer knows whether it talks to the bench or to real hardware.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual std::string Name() const = 0;
+  virtual PlatformFamily Family() const = 0;
+  virtual PortBus& Ports() = 0;  // user-mode accesses of the program's process
+  virtual Cpu& Processor() = 0;
+  virtual ProcessControl& Process() = 0;
+  // A few lines on the backend's state, for diagnostics (`tormix-cli bench`).
+  virtual std::string Describe() const = 0;
+};
+
+// Builds the backend named in `options`; throws PlatformFault for an unknown name or a
+// backend this machine cannot offer.
+std::unique_ptr<Backend> CreateBackend(const BackendOptions& options);
+
+}  // namespace tormix

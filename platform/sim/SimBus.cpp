@@ -1,0 +1,57 @@
+#include "platform/sim/SimBus.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "platform/PlatformFault.h"
+
+namespace tormix::simpc {
+
+void SimBus::Attach(std::uint16_t base, std::uint16_t count, PortDevice& device) {
+  std::lock_guard<SpinLock> hold(lock_);
+  for (unsigned port = base; port < unsigned{base} + count; ++port) {
+    if (port > 0xFFFF || slotOfPort_[port] != 0) {
+      throw std::logic_error("simulated PC: overlapping port range");
+    }
+  }
+  if (slots_.size() > 255) throw std::logic_error("simulated PC: too many port devices");
+  slots_.push_back({&device, base});
+  auto slot = static_cast<std::uint8_t>(slots_.size() - 1);
+  for (unsigned port = base; port < unsigned{base} + count; ++port) slotOfPort_[port] = slot;
+}
+
+void SimBus::Deny(std::uint16_t port) {
+  char text[80];
+  std::snprintf(text, sizeof text, "Privileged instruction: no access to I/O port %04X", port);
+  throw PlatformFault(text);
+}
+
+std::uint8_t SimBus::In8(std::uint16_t port, const IoPermissionMap* map) {
+  VirtualTime at;
+  std::uint8_t value = 0xFF;
+  {
+    std::lock_guard<SpinLock> hold(lock_);
+    if (map && !map->Allows(port)) Deny(port);
+    at = clock_.AdvanceForAccess(InterruptsEnabled());
+    accesses_.store(accesses_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    const Slot& slot = slots_[slotOfPort_[port]];
+    if (slot.device) value = slot.device->Read(static_cast<std::uint16_t>(port - slot.base), at);
+  }
+  clock_.WaitForWall(at);
+  return value;
+}
+
+void SimBus::Out8(std::uint16_t port, std::uint8_t value, const IoPermissionMap* map) {
+  VirtualTime at;
+  {
+    std::lock_guard<SpinLock> hold(lock_);
+    if (map && !map->Allows(port)) Deny(port);
+    at = clock_.AdvanceForAccess(InterruptsEnabled());
+    accesses_.store(accesses_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    const Slot& slot = slots_[slotOfPort_[port]];
+    if (slot.device) slot.device->Write(static_cast<std::uint16_t>(port - slot.base), value, at);
+  }
+  clock_.WaitForWall(at);
+}
+
+}  // namespace tormix::simpc

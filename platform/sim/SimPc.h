@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Cpu.h"
+#include "platform/PlatformFamily.h"
+#include "platform/PortBus.h"
+#include "platform/ProcessControl.h"
+#include "platform/sim/CmosClock.h"
+#include "platform/sim/IoPermissionMap.h"
+#include "platform/sim/PrinterPort.h"
+#include "platform/sim/SimBus.h"
+#include "platform/sim/VirtualClock.h"
+
+namespace tormix::simpc {
+
+struct SimPortConfig {
+  std::string name;  // "LPT1" .. "LPT4", "COM1" .. "COM4"
+  std::uint16_t base;
+};
+
+struct SimPcConfig {
+  PlatformFamily family = PlatformFamily::Nt;
+  Pacing pacing = Pacing::Fast;
+  VirtualTime busCost = kDefaultBusCost;
+  std::vector<SimPortConfig> printerPorts{{"LPT1", 0x378}};
+  std::vector<SimPortConfig> serialPorts{{"COM1", 0x3F8}, {"COM2", 0x2F8}};
+  std::uint32_t programProcessId = 1000;
+  // What the CMOS clock shows at power-on (UTC seconds since 1970); the host's time when
+  // not given.
+  std::optional<std::int64_t> rtcStartUnixSeconds;
+};
+
+// The simulated PC: the shared clock, the port bus with the CMOS clock and the printer
+// ports on it, the processor's interrupt flag and the program's process with its I/O
+// permission map. On the NT family the process may touch no port until a map is installed
+// for it; on the 9x family it may touch every port.
+class SimPc {
+ public:
+  explicit SimPc(SimPcConfig config);
+  ~SimPc();
+  SimPc(const SimPc&) = delete;
+  SimPc& operator=(const SimPc&) = delete;
+
+  const SimPcConfig& Config() const { return config_; }
+  PlatformFamily Family() const { return config_.family; }
+  VirtualClock& Clock() { return clock_; }
+  SimBus& Bus() { return bus_; }
+
+  PortBus& ProgramPorts();  // accesses of the program's process, checked against its map
+  PortBus& KernelPorts();   // kernel-mode accesses, past any map
+  Cpu& Processor();
+  ProcessControl& Process();
+
+  PrinterPort* FindPrinterPort(std::string_view name);
+  PrinterPort* PrinterPortAt(std::uint16_t base);
+  const std::vector<std::unique_ptr<PrinterPort>>& PrinterPorts() const { return printerPorts_; }
+
+  // Makes `map` the permission map of process `processId` (a copy, taken now). False, and
+  // nothing changed, when no such process exists.
+  bool InstallIoMap(std::uint32_t processId, const IoPermissionMap& map);
+  // A copy of the program process's current map (every bit clear on the 9x family).
+  IoPermissionMap ProgramIoMap();
+
+  std::string Describe() const;
+
+ private:
+  class ProcessPorts;
+  class KernelPortAccess;
+  class SimCpu;
+  class SimProcess;
+
+  SimPcConfig config_;
+  VirtualClock clock_;
+  SimBus bus_;
+  CmosClock cmos_;
+  std::vector<std::unique_ptr<PrinterPort>> printerPorts_;
+  IoPermissionMap programMap_;
+  std::unique_ptr<ProcessPorts> programPorts_;
+  std::unique_ptr<KernelPortAccess> kernelPorts_;
+  std::unique_ptr<SimCpu> cpu_;
+  std::unique_ptr<SimProcess> process_;
+};
+
+}  // namespace tormix::simpc
