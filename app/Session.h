@@ -23,6 +23,7 @@ class Session {
   PortBus& Ports() { return backend_->Ports(); }
   Cpu& Processor() { return backend_->Processor(); }
   ProcessControl& Process() { return backend_->Process(); }
+  Files& FileSystem() { return backend_->FileSystem(); }
 
   // The settings store and the UI seams.
   Registry& Settings() { return settings_; }

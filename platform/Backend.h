@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Cpu.h"
+#include "platform/Files.h"
 #include "platform/PlatformFamily.h"
 #include "platform/PortBus.h"
 #include "platform/ProcessControl.h"
@@ -30,6 +31,7 @@ class Backend {
   virtual PortBus& Ports() = 0;  // user-mode accesses of the program's process
   virtual Cpu& Processor() = 0;
   virtual ProcessControl& Process() = 0;
+  virtual Files& FileSystem() = 0;
   // A few lines on the backend's state, for diagnostics (`tormix-cli bench`).
   virtual std::string Describe() const = 0;
 };

@@ -17,6 +17,7 @@ class BenchBackend : public Backend {
   PortBus& Ports() override { return pc_.ProgramPorts(); }
   Cpu& Processor() override { return pc_.Processor(); }
   ProcessControl& Process() override { return pc_.Process(); }
+  Files& FileSystem() override { return pc_.Files(); }
   std::string Describe() const override { return pc_.Describe(); }
 
   simpc::SimPc& Pc() { return pc_; }

@@ -17,6 +17,7 @@
 #endif
 
 #include "platform/PlatformFault.h"
+#include "platform/linux/LinuxFiles.h"
 
 namespace tormix::linuxpc {
 
@@ -117,6 +118,7 @@ class LinuxBackend : public Backend {
   PortBus& Ports() override { return ports_; }
   Cpu& Processor() override { return cpu_; }
   ProcessControl& Process() override { return process_; }
+  Files& FileSystem() override { return files_; }
   std::string Describe() const override {
     return "Linux PC: real I/O ports by port instructions (the program runs the timing and "
            "capture loops itself)\nProgram process " + std::to_string(getpid()) + "\n";
@@ -126,6 +128,7 @@ class LinuxBackend : public Backend {
   LinuxPortBus ports_;
   LinuxCpu cpu_;
   LinuxProcess process_;
+  LinuxFiles files_;
 };
 
 }  // namespace

@@ -76,6 +76,11 @@ SimPc::SimPc(SimPcConfig config)
     printerPorts_.push_back(std::make_unique<PrinterPort>(port.name, port.base));
     bus_.Attach(port.base, PrinterPort::kRegisterCount, *printerPorts_.back());
   }
+  // A port that exists opens by its name; what an open instance offers beyond that comes
+  // with the device behind it.
+  auto plain = [](std::uint32_t*) { return std::make_unique<SimOpenDevice>(); };
+  for (const SimPortConfig& port : config_.printerPorts) files_.Register(port.name, plain);
+  for (const SimPortConfig& port : config_.serialPorts) files_.Register(port.name, plain);
 }
 
 SimPc::~SimPc() = default;

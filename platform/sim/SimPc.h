@@ -14,6 +14,7 @@
 #include "platform/sim/CmosClock.h"
 #include "platform/sim/IoPermissionMap.h"
 #include "platform/sim/PrinterPort.h"
+#include "platform/sim/SimFiles.h"
 #include "platform/sim/SimBus.h"
 #include "platform/sim/VirtualClock.h"
 
@@ -56,6 +57,8 @@ class SimPc {
   PortBus& KernelPorts();   // kernel-mode accesses, past any map
   Cpu& Processor();
   ProcessControl& Process();
+  // The namespace of devices that open by name; the configured LPT and COM ports are in it.
+  SimFiles& Files() { return files_; }
 
   PrinterPort* FindPrinterPort(std::string_view name);
   PrinterPort* PrinterPortAt(std::uint16_t base);
@@ -80,6 +83,7 @@ class SimPc {
   SimBus bus_;
   CmosClock cmos_;
   std::vector<std::unique_ptr<PrinterPort>> printerPorts_;
+  SimFiles files_;
   IoPermissionMap programMap_;
   std::unique_ptr<ProcessPorts> programPorts_;
   std::unique_ptr<KernelPortAccess> kernelPorts_;
