@@ -29,6 +29,12 @@ class Session {
   Registry& Settings() { return settings_; }
   Dialogs& Ui() { return dialogs_; }
 
+  // Port access: whether it is available, whether the program runs the timing and capture
+  // loops itself (9x family) instead of asking the driver, and the driver's open device.
+  bool driverReady = false;
+  bool directPortAccess = false;
+  FileHandle driverHandle = kInvalidFileHandle;
+
  private:
   std::unique_ptr<Backend> backend_;
   Registry& settings_;
