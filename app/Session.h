@@ -31,9 +31,9 @@ class Session {
 
   // Port access: whether it is available, whether the program runs the timing and capture
   // loops itself (9x family) instead of asking the driver, and the driver's open device.
-  bool driverReady = false;
-  bool directPortAccess = false;
-  FileHandle driverHandle = kInvalidFileHandle;
+  bool DriverReady = false;
+  bool DirectPortAccess = false;
+  FileHandle DriverHandle = kInvalidFileHandle;
 
  private:
   std::unique_ptr<Backend> backend_;
