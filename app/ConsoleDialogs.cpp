@@ -15,6 +15,8 @@ DialogButton ConsoleDialogs::ShowMessage(const MessageBoxRequest& request) {
   return request.defaultButton;
 }
 
+void ConsoleDialogs::Beep() { out_ << '\a' << std::flush; }
+
 void ConsoleDialogs::ShowGeneralError(const std::string& text) {
   out_ << "General Error: " << ConsoleText(text) << '\n';
 }

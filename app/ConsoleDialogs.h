@@ -13,6 +13,7 @@ class ConsoleDialogs : public Dialogs {
   explicit ConsoleDialogs(std::ostream& out) : out_(out) {}
   DialogButton ShowMessage(const MessageBoxRequest& request) override;
   void ShowGeneralError(const std::string& text) override;
+  void Beep() override;
 
  private:
   std::ostream& out_;

@@ -25,6 +25,8 @@ class Dialogs {
   virtual DialogButton ShowMessage(const MessageBoxRequest& request) = 0;
   // The application's general error box: caption "General Error", error icon, OK.
   virtual void ShowGeneralError(const std::string& text) = 0;
+  // The system's short warning sound.
+  virtual void Beep() = 0;
 };
 
 // A box with the caption "Warning", the warning icon and one OK button, the form most of

@@ -13,6 +13,8 @@ class RecordingDialogs : public Dialogs {
  public:
   DialogButton ShowMessage(const MessageBoxRequest& request) override;
   void ShowGeneralError(const std::string& text) override;
+  void Beep() override { ++beeps_; }
+  int Beeps() const { return beeps_; }
 
   void Answer(DialogButton button) { answers_.push_back(button); }
   const std::vector<MessageBoxRequest>& Shown() const { return shown_; }
@@ -23,6 +25,7 @@ class RecordingDialogs : public Dialogs {
  private:
   std::deque<DialogButton> answers_;
   std::vector<MessageBoxRequest> shown_;
+  int beeps_ = 0;
 };
 
 }  // namespace tormix

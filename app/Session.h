@@ -1,8 +1,12 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
+#include "app/CalibratingForm.h"
 #include "app/Dialogs.h"
+#include "app/PortSettings.h"
 #include "platform/Backend.h"
 #include "platform/Registry.h"
 
@@ -34,6 +38,15 @@ class Session {
   bool DriverReady = false;
   bool DirectPortAccess = false;
   FileHandle DriverHandle = kInvalidFileHandle;
+
+  // The adapter on the printer port: its settings and the last value written to its data
+  // register (the register is never read back). The shadow is atomic because a script or
+  // an instrument thread may drive outputs while the user interface reads them.
+  PortSettings portSettings;
+  std::atomic<std::uint8_t> OutputShadow{0};
+
+  // Form models of the windows core code drives.
+  CalibratingForm calibratingForm;
 
  private:
   std::unique_ptr<Backend> backend_;

@@ -1,0 +1,168 @@
+#include "ports/Calibration.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstring>
+
+#include "ports/Delays.h"
+
+namespace tormix {
+
+namespace {
+
+constexpr std::uint16_t kIndexPort = 0x70;
+constexpr std::uint16_t kDataPort = 0x71;
+constexpr std::uint8_t kRegisterC = 0x0C;
+constexpr std::uint8_t kUpdateEnded = 0x10;
+// About eight seconds of polls on a 1 µs bus: far past any real second, short enough that
+// a dead clock does not look like a hung program.
+constexpr std::uint32_t kPollLimit = 1u << 23;
+constexpr std::uint32_t kTimingRequest = 34;
+constexpr std::uint8_t kScratchMask = 0xF0;
+constexpr const char* kTestingText = "     Testing... Please Wait!     ";
+
+bool WaitForUpdate(PortBus& ports) {
+  for (std::uint32_t polls = 0; polls < kPollLimit; ++polls) {
+    if (ports.In8(kDataPort) & kUpdateEnded) return true;
+  }
+  return false;
+}
+
+// Rounds to nearest with ties to even, as every rounding of the program's figures does.
+template <typename Real>
+Real RoundHalfEven(Real value) {
+  const int rounding = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  const Real rounded = std::nearbyint(value);
+  std::fesetround(rounding);
+  return rounded;
+}
+
+std::optional<TimingCounts> DriverTimingRead(Session& session, std::uint16_t port) {
+  if (session.DriverHandle == kInvalidFileHandle) return std::nullopt;
+  std::uint8_t request[4];
+  const std::uint16_t words[2] = {port, kIndexPort};
+  std::memcpy(request, words, sizeof request);
+  std::uint32_t returned = 0;
+  Files& files = session.FileSystem();
+  if (!files.DeviceControl(session.DriverHandle, kTimingRequest, request, sizeof request, nullptr, 0, &returned)) {
+    return std::nullopt;
+  }
+  std::uint8_t result[8] = {};
+  std::uint32_t transferred = 0;
+  if (!files.Read(session.DriverHandle, result, sizeof result, &transferred) || transferred != sizeof result) {
+    return std::nullopt;
+  }
+  TimingCounts counts;
+  std::memcpy(&counts.count1, result, 4);
+  std::memcpy(&counts.count2, result + 4, 4);
+  return counts;
+}
+
+// Closes the panel and drops the priority however the measurement ends.
+class CalibrationScope {
+ public:
+  explicit CalibrationScope(Session& session) : session_(session) { session_.calibratingForm.ShowAndRepaint(); }
+  ~CalibrationScope() {
+    SetNormalPriority(session_);
+    session_.calibratingForm.Close();
+  }
+  CalibrationScope(const CalibrationScope&) = delete;
+  CalibrationScope& operator=(const CalibrationScope&) = delete;
+
+ private:
+  Session& session_;
+};
+
+}  // namespace
+
+TimingCounts UserModeTimingLoops(PortBus& ports, std::uint16_t samplePort) {
+  ports.Out8(kIndexPort, kRegisterC);
+  ports.In8(kDataPort);  // discard a pending flag
+  if (!WaitForUpdate(ports)) return {};
+
+  TimingCounts counts;
+  std::uint8_t flags = 0;
+  do {
+    ports.Out8(kIndexPort, kRegisterC);
+    ++counts.count1;
+    flags = ports.In8(kDataPort);
+  } while (!(flags & kUpdateEnded) && counts.count1 < kPollLimit);
+  if (counts.count1 >= kPollLimit) return {};
+
+  ports.In8(kDataPort);
+  if (!WaitForUpdate(ports)) return {};
+
+  // The body of one capture iteration in which nothing is recorded: the stop test, the XOR
+  // and AND, the two stores and the comparison. The stores go to volatile scratch so the
+  // compiler keeps them; the stop line and a changed value are tested but not acted on.
+  volatile std::uint8_t scratchValue = 0;
+  volatile std::uint32_t scratchTime = 0;
+  volatile bool scratchSeen = false;
+  const std::uint8_t current = 0;
+  do {
+    const std::uint8_t sample = ports.In8(samplePort);
+    const bool stop = (sample & 0x08) != 0;
+    const auto value = static_cast<std::uint8_t>((sample ^ kScratchMask) & kScratchMask);
+    scratchValue = current;
+    scratchTime = counts.count2;
+    if (stop || value != current) scratchSeen = true;
+    ++counts.count2;
+    ports.Out8(kIndexPort, kRegisterC);
+    flags = ports.In8(kDataPort);
+  } while (!(flags & kUpdateEnded) && counts.count2 < kPollLimit);
+  (void)scratchValue;
+  (void)scratchTime;
+  (void)scratchSeen;
+  if (counts.count2 >= kPollLimit) return {};
+  return counts;
+}
+
+std::optional<Calibration> CalibrationFromCounts(const TimingCounts& counts) {
+  if (counts.count1 == 0 || counts.count2 == 0) return std::nullopt;
+  const double perCapture = 1e9 / counts.count2;
+  const double perClock = 1e9 / counts.count1;
+  const float difference = static_cast<float>(perCapture - perClock);
+  const float cycleTime = RoundHalfEven(difference);
+  if (!(cycleTime >= 1.0f)) return std::nullopt;
+  return Calibration{counts.count1, static_cast<std::uint32_t>(cycleTime)};
+}
+
+std::optional<Calibration> Calibrate(Session& session, std::uint16_t port) {
+  std::optional<TimingCounts> counts;
+  {
+    CalibrationScope scope(session);
+    if (session.DirectPortAccess) {
+      SetRealtimePriority(session);
+      counts = UserModeTimingLoops(session.Ports(), port);
+    } else {
+      counts = DriverTimingRead(session, port);
+    }
+  }
+  std::optional<Calibration> result = counts ? CalibrationFromCounts(*counts) : std::nullopt;
+  if (!result) {
+    ShowWarning(session.Ui(), counts ? "Calibration failed: the real-time clock gave no usable count."
+                                     : "Calibration failed: the driver did not answer the timing request.");
+  }
+  return result;
+}
+
+void CheckDelayCalibration(Session& session, std::uint32_t delay) {
+  ShowWarning(session.Ui(), "This test have to be 5 seconds exactly,\rotherwise the calibration is not correct!");
+  const std::uint64_t loops = MicrosecondsToLoops(delay, 5'000'000);
+  CalibratingForm& form = session.calibratingForm;
+  const std::string caption = form.Caption();
+  session.Ui().Beep();
+  form.SetCaption(kTestingText);
+  form.ShowAndRepaint();
+  PortBus& ports = session.Ports();
+  for (std::uint64_t i = 0; i < loops; ++i) {
+    ports.Out8(kIndexPort, 0);
+    ports.In8(kDataPort);
+  }
+  session.Ui().Beep();
+  form.Close();
+  form.SetCaption(caption);
+}
+
+}  // namespace tormix

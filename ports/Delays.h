@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/Session.h"
+
+namespace tormix {
+
+// Busy waits counted in iterations of the delay loop: two port reads of the CMOS clock's
+// index and data ports, which take a fixed time on the bus whatever the processor's speed.
+// `Delay` (iterations per second) comes from the calibration.
+
+// Delay / 1 000 000 × µs, rounded to the nearest integer with ties to even, in extended
+// precision.
+std::uint64_t MicrosecondsToLoops(std::uint32_t delay, std::uint64_t microseconds);
+void DelayMicroseconds(Session& session, std::uint64_t microseconds);
+void DelayLoops(Session& session, std::uint64_t loops);
+
+// Priority classes around time-critical work.
+void SetRealtimePriority(Session& session);
+void SetNormalPriority(Session& session);
+void SetHighPriority(Session& session);
+
+}  // namespace tormix

@@ -1,0 +1,39 @@
+#include "ports/LptPins.h"
+
+#include "ports/Delays.h"
+
+namespace tormix {
+
+void WriteOutputsInverted(Session& session, std::uint8_t value) {
+  const std::uint16_t base = lptpins::Base(session);
+  if (base == 0) return;
+  const auto shadow = static_cast<std::uint8_t>(value ^ 0xFF);
+  session.OutputShadow.store(shadow, std::memory_order_relaxed);
+  session.Ports().Out8(base, shadow);
+}
+
+void PowerOn(Session& session) {
+  const std::uint16_t base = lptpins::Base(session);
+  if (base != 0) {
+    const auto control = static_cast<std::uint16_t>(base + 2);
+    session.Ports().Out8(control, static_cast<std::uint8_t>(session.Ports().In8(control) | lptpins::kSupply));
+  }
+  DelayMicroseconds(session, 200'000);
+}
+
+void PowerOff(Session& session) {
+  const std::uint16_t base = lptpins::Base(session);
+  if (base != 0) {
+    const auto control = static_cast<std::uint16_t>(base + 2);
+    session.Ports().Out8(control, static_cast<std::uint8_t>(session.Ports().In8(control) & ~lptpins::kSupply));
+  }
+  DelayMicroseconds(session, 400'000);
+}
+
+bool IsPowerOn(Session& session) {
+  const std::uint16_t base = lptpins::Base(session);
+  if (base == 0) return false;
+  return (session.Ports().In8(static_cast<std::uint16_t>(base + 2)) & lptpins::kSupply) != 0;
+}
+
+}  // namespace tormix

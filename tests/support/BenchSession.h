@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "app/RecordingDialogs.h"
+#include "app/Session.h"
+#include "platform/MemoryRegistry.h"
+#include "platform/sim/SimPc.h"
+#include "sim/BenchBackend.h"
+
+namespace tormix::testing {
+
+// A session on a fresh simulated PC with recorded dialogs and an in-memory settings store:
+// what most tests of the program's side start from.
+class BenchSession {
+ public:
+  explicit BenchSession(simpc::SimPcConfig config = DefaultConfig());
+
+  // The 9x family, so the process may touch every port without the driver; fast pacing; the
+  // clock starting at a fixed date.
+  static simpc::SimPcConfig DefaultConfig();
+
+  Session& session() { return *session_; }
+  simpc::SimPc& pc() { return backend_->Pc(); }
+  RecordingDialogs& dialogs() { return dialogs_; }
+  MemoryRegistry& settings() { return settings_; }
+  simpc::VirtualTime Now() { return pc().Clock().Now(); }
+
+ private:
+  MemoryRegistry settings_;
+  RecordingDialogs dialogs_;
+  bench::BenchBackend* backend_;
+  std::unique_ptr<Session> session_;
+};
+
+}  // namespace tormix::testing
