@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +11,9 @@
 #include "app/status/StatusTexts.h"
 
 namespace tormix {
+
+// How often the status window redraws a step: fast loops drop the steps in between.
+inline constexpr std::chrono::milliseconds kStatusRefreshPeriod{100};
 
 // What the status window shows.
 struct StatusWindowState {
