@@ -6,7 +6,11 @@
 
 #include "app/CalibratingForm.h"
 #include "app/Dialogs.h"
+#include "app/EventPump.h"
 #include "app/PortSettings.h"
+#include "app/StopFlag.h"
+#include "app/status/MessageLog.h"
+#include "app/status/StatusReporter.h"
 #include "platform/Backend.h"
 #include "platform/Registry.h"
 
@@ -48,10 +52,40 @@ class Session {
   // Form models of the windows core code drives.
   CalibratingForm calibratingForm;
 
+  // The break of a device operation: cleared when the operation starts, polled between
+  // locations, set by the status window's Cancel and by SIGINT in the CLI.
+  StopFlag BreakFlag;
+
+  // The status and message windows' models; the front end attaches what shows them.
+  StatusReporter& Status() { return status_; }
+  MessageLog& Messages() { return messages_; }
+
+  // "Process pending window messages", called between the locations of a device loop.
+  // Without a pump (tests that need none) it does nothing.
+  void SetEventPump(EventPump* pump) { pump_ = pump; }
+  void ProcessMessages() {
+    if (pump_) pump_->ProcessMessages();
+  }
+
+  // Hardware busy: one hardware activity at a time. An operation claims it for its whole
+  // run (HardwareBusyScope); while it is claimed the event pump still lets Cancel and the
+  // timers through, but a second operation is refused and closing a document or the
+  // program has to wait.
+  bool TryClaimHardware() {
+    bool expected = false;
+    return hardwareBusy_.compare_exchange_strong(expected, true, std::memory_order_acquire);
+  }
+  void ReleaseHardware() { hardwareBusy_.store(false, std::memory_order_release); }
+  bool HardwareBusy() const { return hardwareBusy_.load(std::memory_order_acquire); }
+
  private:
   std::unique_ptr<Backend> backend_;
   Registry& settings_;
   Dialogs& dialogs_;
+  MessageLog messages_;
+  StatusReporter status_{messages_, BreakFlag};
+  EventPump* pump_ = nullptr;
+  std::atomic<bool> hardwareBusy_{false};
 };
 
 }  // namespace tormix

@@ -5,11 +5,13 @@
 #include "app/ConsoleDialogs.h"
 #include "app/Session.h"
 #include "cli/Command.h"
+#include "cli/ConsoleStatus.h"
 #include "platform/MemoryRegistry.h"
 
 namespace tormix::cli {
 
-// A session started from the common options of a command, with the console's dialogs.
+// A session started from the common options of a command, with the console's dialogs,
+// status line, message lines and event pump.
 class CliSession {
  public:
   // Throws UsageError for a bad option value; returns with Get() null when the start-up
@@ -22,6 +24,9 @@ class CliSession {
  private:
   MemoryRegistry settings_;
   ConsoleDialogs dialogs_;
+  ConsoleStatusDisplay statusDisplay_;
+  ConsoleMessageDisplay messageDisplay_;
+  std::unique_ptr<ConsolePump> pump_;
   std::unique_ptr<Session> session_;
 };
 

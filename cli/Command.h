@@ -20,6 +20,7 @@ struct CommandContext {
   std::ostream& out;
   std::ostream& err;
   std::string programDirectory;
+  bool errIsTerminal = false;  // the status line may then be redrawn in place
 };
 
 struct Command {

@@ -5,6 +5,7 @@
 
 #include "cli/Command.h"
 #include "platform/PlatformFault.h"
+#include "platform/linux/Terminal.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
         PrintHelp(std::cout);
         return kExitSuccess;
       }
-      CommandContext context{line, std::cout, std::cerr, ProgramDirectory(argv[0])};
+      CommandContext context{line, std::cout, std::cerr, ProgramDirectory(argv[0]),
+                             tormix::linuxpc::IsTerminal(tormix::linuxpc::StandardStream::Error)};
       return command.run(context);
     } catch (const UsageError& error) {
       std::cerr << "tormix-cli " << command.name << ": " << error.what() << '\n';
