@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/Dialogs.h"
 #include "platform/Backend.h"
@@ -35,10 +36,18 @@ class Session {
   bool DirectPortAccess = false;
   FileHandle DriverHandle = kInvalidFileHandle;
 
+  // The counter behind the names of new documents, recordings and scripts: incremented
+  // before use, so the first new one of a run is "Untitled1".
+  int UntitledCounter = 0;
+  std::string NextUntitledName() { return "Untitled" + std::to_string(++UntitledCounter); }
+
  private:
   std::unique_ptr<Backend> backend_;
   Registry& settings_;
   Dialogs& dialogs_;
 };
+
+// A name given by NextUntitledName: its document, recording or script was never saved.
+inline bool IsUntitledName(const std::string& name) { return name.rfind("Untitled", 0) == 0; }
 
 }  // namespace tormix
