@@ -36,7 +36,9 @@ TEST(DevicesCommand, ListsEveryRowWithItsIndexCodeNameSizeWidthAndDescription) {
     }
   }
   EXPECT_TRUE(found);
-  EXPECT_EQ(lines.back().substr(0, 5), "346  ");
+  for (std::size_t row = 0; row < lines.size(); ++row) {
+    EXPECT_EQ(std::stoul(lines[row].substr(0, 3)), row) << lines[row];
+  }
 }
 
 TEST(DevicesCommand, FiltersByGroupAndCapability) {

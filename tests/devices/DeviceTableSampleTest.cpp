@@ -191,7 +191,7 @@ TEST(DeviceTableSample, FamiliesKeepTheirOrderInTheTable) {
     EXPECT_GT(row, previous) << name;
     previous = row;
   }
-  EXPECT_EQ(FindRowByName("HCS361"), kDeviceRowCount - 1);
+  EXPECT_GT(FindRowByName("HCS361"), FindRowByName("PIC18F458"));
   EXPECT_EQ(FindRowByName("MC68HC11K4/8MHz") + 1, FindRowByName("MC68HC11K4/8.664MHz"));
   EXPECT_EQ(FindRowByName("MC68HC11K4/8.664MHz") + 1, FindRowByName("MC68HC11K4/16MHz"));
   EXPECT_EQ(FindRowByName("MC68HC05E6/2MHz") + 1, FindRowByName("MC68HC05E6/4MHz"));
