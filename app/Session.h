@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "app/CalibratingForm.h"
 #include "app/Dialogs.h"
@@ -78,6 +79,11 @@ class Session {
   void ReleaseHardware() { hardwareBusy_.store(false, std::memory_order_release); }
   bool HardwareBusy() const { return hardwareBusy_.load(std::memory_order_acquire); }
 
+  // The counter behind the names of new documents, recordings and scripts: incremented
+  // before use, so the first new one of a run is "Untitled1".
+  int UntitledCounter = 0;
+  std::string NextUntitledName() { return "Untitled" + std::to_string(++UntitledCounter); }
+
  private:
   std::unique_ptr<Backend> backend_;
   Registry& settings_;
@@ -87,5 +93,8 @@ class Session {
   EventPump* pump_ = nullptr;
   std::atomic<bool> hardwareBusy_{false};
 };
+
+// A name given by NextUntitledName: its document, recording or script was never saved.
+inline bool IsUntitledName(const std::string& name) { return name.rfind("Untitled", 0) == 0; }
 
 }  // namespace tormix

@@ -13,6 +13,7 @@ const std::vector<OptionSpec>& CommonOptions() {
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands{
       BenchCommand(),
+      DevicesCommand(),
   };
   return commands;
 }

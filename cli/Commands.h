@@ -6,5 +6,6 @@ namespace tormix::cli {
 
 // One factory per command, each in a file of its own.
 Command BenchCommand();
+Command DevicesCommand();
 
 }  // namespace tormix::cli

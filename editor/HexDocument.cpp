@@ -1,0 +1,85 @@
+#include "editor/HexDocument.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+
+namespace tormix {
+
+HexDocument::HexDocument(std::int64_t capacityLimit) : capacityLimit_(capacityLimit) { SetLastAddress(0); }
+
+void HexDocument::SetLastAddress(std::int32_t high) {
+  if (high < -1) throw std::invalid_argument("negative image size");
+  const std::int64_t size = static_cast<std::int64_t>(high) + 1;
+  if (size > Capacity()) {
+    if (capacityLimit_ != kNoLimit && size > capacityLimit_) throw ImageAllocationError();
+    try {
+      data_.resize(static_cast<std::size_t>(size), 0x00);
+    } catch (const std::bad_alloc&) {
+      throw ImageAllocationError();
+    } catch (const std::length_error&) {
+      throw ImageAllocationError();
+    }
+  }
+  dataSize_ = static_cast<std::int32_t>(size);
+  // The caret may stand behind the last byte, never further.
+  caret_ = std::min(caret_, dataSize_);
+  if (listener_) listener_->SizeChanged();
+}
+
+std::uint8_t HexDocument::GetByte(std::int32_t offset) const {
+  if (offset < 0 || offset >= dataSize_) return 0;
+  return data_[static_cast<std::size_t>(offset)];
+}
+
+void HexDocument::SetByte(std::int32_t offset, std::uint8_t value) {
+  if (offset < 0 || offset >= dataSize_) return;
+  data_[static_cast<std::size_t>(offset)] = value;
+}
+
+void HexDocument::SetModified(bool modified) {
+  modified_ = modified;
+  if (listener_) listener_->ModifiedChanged(modified_);
+}
+
+void HexDocument::NewImage(const std::string& name, std::int32_t high) {
+  FileName = name;
+  SetLastAddress(high);
+  caret_ = 0;
+  hasSelection_ = false;
+  if (listener_) listener_->ImageStarted();
+  SetModified(false);
+}
+
+void HexDocument::GoToOffset(std::int32_t offset) {
+  caret_ = std::clamp(offset, 0, dataSize_);
+  if (listener_) listener_->ShowCaret();
+}
+
+void HexDocument::Select(std::int32_t first, std::int32_t last) {
+  if (dataSize_ == 0) {
+    ClearSelection();
+    return;
+  }
+  if (first > last) std::swap(first, last);
+  selectionStart_ = std::clamp(first, 0, dataSize_ - 1);
+  selectionEnd_ = std::clamp(last, 0, dataSize_ - 1);
+  hasSelection_ = true;
+  if (listener_) listener_->SelectionChanged();
+}
+
+void HexDocument::ClearSelection() {
+  hasSelection_ = false;
+  if (listener_) listener_->SelectionChanged();
+}
+
+void HexDocument::RedrawData() {
+  if (listener_) listener_->RedrawData();
+}
+
+bool HexDocument::CanClose() {
+  if (!modified_) return true;
+  return listener_ != nullptr && listener_->ConfirmClose();
+}
+
+}  // namespace tormix

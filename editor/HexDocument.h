@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tormix {
+
+// Raised when the image cannot grow to the size asked for; the image keeps its size.
+class ImageAllocationError : public std::runtime_error {
+ public:
+  ImageAllocationError() : std::runtime_error("Out of memory") {}
+};
+
+// What a view of the document is told, and the one question it answers. The document
+// itself never paints, scrolls or asks the user anything.
+class HexDocumentListener {
+ public:
+  virtual ~HexDocumentListener() = default;
+  // Repaint the visible rows from the current bytes.
+  virtual void RedrawData() {}
+  // The caret moved through GoToOffset: scroll so that it is visible, redraw if scrolled.
+  virtual void ShowCaret() {}
+  // DataSize changed: the scroll range follows it.
+  virtual void SizeChanged() {}
+  // NewImage started a document: scroll positions back to 0, lay the control out anew.
+  virtual void ImageStarted() {}
+  // The selection was set or cleared.
+  virtual void SelectionChanged() {}
+  // SetModified was called (OnModified).
+  virtual void ModifiedChanged(bool /*modified*/) {}
+  // The document is modified and about to close: ask whether to save it (and save it).
+  // True when it may close.
+  virtual bool ConfirmClose() = 0;
+};
+
+// The memory image of one document: the bytes every device operation reads into and
+// programs from, with the caret and selection that the editing commands and the undo
+// history work on. Offsets are zero-based; a device module maps its addresses itself.
+class HexDocument {
+ public:
+  // Without a limit the image may grow to any size a signed 32-bit offset can address;
+  // a limit (in bytes) stands in for the memory a machine has.
+  HexDocument() : HexDocument(kNoLimit) {}
+  explicit HexDocument(std::int64_t capacityLimit);
+
+  // --- The image ---------------------------------------------------------------------
+
+  // DataSize becomes high + 1. The storage grows to exactly that when it is smaller and
+  // never shrinks: bytes behind a shrunken end come back when it grows again, bytes beyond
+  // the storage so far start as 0x00. Does not redraw, change Modified or the selection.
+  // Throws ImageAllocationError (DataSize unchanged) when the storage cannot grow and
+  // std::invalid_argument for high < -1.
+  void SetLastAddress(std::int32_t high);
+  std::int32_t DataSize() const { return dataSize_; }
+  // The bytes behind DataSize are kept storage, not part of the image.
+  std::int64_t Capacity() const { return static_cast<std::int64_t>(data_.size()); }
+
+  // 0 outside 0 .. DataSize - 1.
+  std::uint8_t GetByte(std::int32_t offset) const;
+  // Ignored outside 0 .. DataSize - 1. Records no undo step, leaves Modified alone and
+  // does not redraw; device operations and scripts write through ReadOnly.
+  void SetByte(std::int32_t offset, std::uint8_t value);
+  // Direct access to bytes 0 .. DataSize - 1 for loops over a whole range.
+  const std::uint8_t* Data() const { return data_.data(); }
+  std::uint8_t* Data() { return data_.data(); }
+
+  bool Modified() const { return modified_; }
+  // Sets the flag and tells the listener (OnModified), even when it did not change.
+  void SetModified(bool modified);
+
+  // Starts a document: the name, an image of high + 1 bytes, the caret on the first byte,
+  // no selection, not modified.
+  void NewImage(const std::string& name, std::int32_t high);
+
+  std::string FileName;
+  std::int32_t OffsetBaseAddress = 0;  // added to offsets where they are shown, nowhere else
+  bool ReadOnly = false;               // forbids the user's edits only
+
+  // --- Caret and selection -----------------------------------------------------------
+
+  // 0 .. DataSize; DataSize stands behind the last byte.
+  std::int32_t Caret() const { return caret_; }
+  // Clamps to 0 .. DataSize, moves the caret there and has the view show it.
+  void GoToOffset(std::int32_t offset);
+
+  bool HasSelection() const { return hasSelection_; }
+  std::int32_t SelectionStart() const { return selectionStart_; }
+  std::int32_t SelectionEnd() const { return selectionEnd_; }  // inclusive
+  // Selects first .. last (inclusive, in either order), clamped to the image.
+  void Select(std::int32_t first, std::int32_t last);
+  void ClearSelection();
+
+  // --- The view ------------------------------------------------------------------------
+
+  void SetListener(HexDocumentListener* listener) { listener_ = listener; }
+  void RedrawData();
+  // True when not modified; otherwise the view asks the user. A document without a view
+  // keeps its changes: it reports that it may not close.
+  bool CanClose();
+
+ private:
+  static constexpr std::int64_t kNoLimit = -1;
+
+  std::int64_t capacityLimit_;
+  std::vector<std::uint8_t> data_;
+  std::int32_t dataSize_ = 0;
+  bool modified_ = false;
+  std::int32_t caret_ = 0;
+  bool hasSelection_ = false;
+  std::int32_t selectionStart_ = 0;
+  std::int32_t selectionEnd_ = 0;
+  HexDocumentListener* listener_ = nullptr;
+};
+
+}  // namespace tormix
