@@ -50,6 +50,10 @@ class Session {
   PortSettings portSettings;
   std::atomic<std::uint8_t> OutputShadow{0};
 
+  // Counters behind the component names of the panels made during the run.
+  unsigned e2BaseFrameCount = 0;
+  unsigned groupDevFrameCount = 0;
+
   // Form models of the windows core code drives.
   CalibratingForm calibratingForm;
 

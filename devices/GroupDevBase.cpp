@@ -1,0 +1,28 @@
+#include "devices/GroupDevBase.h"
+
+namespace tormix {
+
+TGroupDevFrame::TGroupDevFrame(Session& session)
+    : TFamilyFrame(session, "GroupDevBaseFrame_" + std::to_string(session.groupDevFrameCount++)) {
+  Panel.Add("DeviceList", ControlKind::ListBox);
+}
+
+void TGroupDevFrame::SetGroup(DeviceRow row, TDeviceFrame& selector) {
+  group_ = row;
+  selector_ = &selector;
+  std::vector<std::string> names;
+  for (DeviceRow member : RowsInGroup(row)) names.emplace_back(DeviceInfo(member).Name);
+  Panel.SetItems("DeviceList", std::move(names));
+  BringToFront();
+}
+
+void TGroupDevFrame::DeviceListClick(int index) {
+  const auto& items = Panel.Get("DeviceList").items;
+  if (!selector_ || index < 0 || index >= static_cast<int>(items.size())) return;
+  const std::string device = items[static_cast<std::size_t>(index)];
+  selector_->FillWithGroup(DeviceInfo(group_).GroupSelect);
+  selector_->InsertFirst("...");
+  selector_->SelectByName(device);
+}
+
+}  // namespace tormix

@@ -1,0 +1,295 @@
+#include "devices/eeprom/e2Base.h"
+
+#include <optional>
+
+#include "app/Format.h"
+#include "app/HardwareBusy.h"
+#include "ports/Delays.h"
+#include "ports/LptPins.h"
+
+namespace tormix {
+
+namespace {
+
+// A hexadecimal field: digits only, at most eight of them.
+std::optional<std::int64_t> ParseHex(const std::string& text) {
+  if (text.empty() || text.size() > 8) return std::nullopt;
+  std::int64_t value = 0;
+  for (char c : text) {
+    int digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else if (c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else {
+      return std::nullopt;
+    }
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
+// Ends an operation on every path out of it, a thrown fault included: a later fault of
+// the tear-down itself must not hide the one that ended the operation.
+class OperationEnd {
+ public:
+  OperationEnd(Session& session, TE2BaseFrame& frame) : session_(session), frame_(frame) {}
+  ~OperationEnd() {
+    try {
+      if (finish_) session_.Status().StatusFinish(outcomeSuccess_, session_.BreakFlag.IsSet(), errors_);
+      frame_.Disconnect();
+      PowerOff(session_);
+      SetNormalPriority(session_);
+    } catch (...) {
+    }
+  }
+  OperationEnd(const OperationEnd&) = delete;
+  OperationEnd& operator=(const OperationEnd&) = delete;
+
+  void Report(bool success, std::uint32_t errors) {
+    outcomeSuccess_ = success;
+    errors_ = errors;
+  }
+  void Opened() { finish_ = true; }
+
+ private:
+  Session& session_;
+  TE2BaseFrame& frame_;
+  bool finish_ = false;
+  bool outcomeSuccess_ = false;
+  std::uint32_t errors_ = 0;
+};
+
+}  // namespace
+
+TE2BaseFrame::TE2BaseFrame(Session& session)
+    : TFamilyFrame(session, "E2BaseFrame_" + std::to_string(session.e2BaseFrameCount++)) {
+  Panel.Add("StartLabel", ControlKind::Label, "Start");
+  Panel.Add("StartEdit", ControlKind::Edit, "0");
+  Panel.Add("EndLabel", ControlKind::Label, "End");
+  Panel.Add("EndEdit", ControlKind::Edit, "0");
+  Panel.Add("ReadBtn", ControlKind::Button, "Read");
+  Panel.Add("ProgramBtn", ControlKind::Button, "Program");
+  Panel.Add("VerifyBtn", ControlKind::Button, "Verify");
+  Panel.Add("BlankCheckBtn", ControlKind::Button, "Blank Check");
+  Panel.Add("EraseBtn", ControlKind::Button, "Erase All");
+  Panel.Add("RegisterLabel", ControlKind::Label, "Status Register", false);
+  Panel.Add("RegisterEdit", ControlKind::Edit, "00", false);
+  Panel.Add("ReadStatusBtn", ControlKind::Button, "Read Stat. Register", false);
+  Panel.Add("WriteStatusBtn", ControlKind::Button, "Write Stat. Register", false);
+  Panel.Add("ClearProtectBtn", ControlKind::Button, "Clear Protect Register", false);
+}
+
+bool TE2BaseFrame::Transfer(char, std::uint16_t&, DeviceRow, std::uint32_t) { return true; }
+bool TE2BaseFrame::Connect() { return true; }
+bool TE2BaseFrame::ClearProtection() { return true; }
+
+bool TE2BaseFrame::Disconnect() {
+  // Serial-programmer mode hands the lines back when the serial port closes; without it
+  // there is nothing to release.
+  return true;
+}
+
+void TE2BaseFrame::SetDevice(DeviceRow row) {
+  DeviceIndex = row;
+  BringToFront();
+  StartAddress = 0;
+  EndAddress = Row().Size - 1;
+  Panel.SetText("StartEdit", "0");
+  Panel.SetText("EndEdit", FormatHex(static_cast<std::uint32_t>(EndAddress)));
+  if (HexEdit) {
+    Panel.SetVisible("EraseBtn", Row().HasCapability(kCapEraseAll));
+    HexEdit->SetLastAddress(EndAddress);
+    HexEdit->RedrawData();
+    HexEdit->SetModified(true);
+  }
+}
+
+void TE2BaseFrame::StartEditChange(const std::string& text) {
+  const auto value = ParseHex(text);
+  if (!value || *value > EndAddress) {
+    session_.Ui().Beep();
+    Panel.SetText("StartEdit", FormatHex(static_cast<std::uint32_t>(StartAddress)));
+    Panel.SelectAllText("StartEdit");
+    return;
+  }
+  Panel.SetText("StartEdit", text);
+  StartAddress = static_cast<std::int32_t>(*value);
+}
+
+void TE2BaseFrame::EndEditChange(const std::string& text) {
+  const auto value = ParseHex(text);
+  if (!value || *value >= Row().Size) {
+    session_.Ui().Beep();
+    Panel.SetText("EndEdit", FormatHex(static_cast<std::uint32_t>(EndAddress)));
+    Panel.SelectAllText("EndEdit");
+    return;
+  }
+  Panel.SetText("EndEdit", text);
+  EndAddress = static_cast<std::int32_t>(*value);
+}
+
+std::uint32_t TE2BaseFrame::FirstLocation() const {
+  return static_cast<std::uint32_t>(WordDevice() ? StartAddress / 2 : StartAddress);
+}
+
+std::uint32_t TE2BaseFrame::LastLocation() const {
+  return static_cast<std::uint32_t>(WordDevice() ? EndAddress / 2 : EndAddress);
+}
+
+std::uint16_t TE2BaseFrame::ImageValue(std::uint32_t location) const {
+  if (!HexEdit) return 0;
+  // GetByte gives 0 outside the image, so an image that shrank since the device was chosen
+  // is never read past its end.
+  if (!WordDevice()) return HexEdit->GetByte(static_cast<std::int32_t>(location));
+  const auto offset = static_cast<std::int32_t>(2 * location);
+  return static_cast<std::uint16_t>(HexEdit->GetByte(offset) << 8 | HexEdit->GetByte(offset + 1));
+}
+
+void TE2BaseFrame::StoreValue(std::uint32_t location, std::uint16_t word) {
+  if (!HexEdit) return;
+  if (!WordDevice()) {
+    HexEdit->SetByte(static_cast<std::int32_t>(location), static_cast<std::uint8_t>(word & 0xFF));
+    return;
+  }
+  const auto offset = static_cast<std::int32_t>(2 * location);
+  HexEdit->SetByte(offset + 1, static_cast<std::uint8_t>(word & 0xFF));
+  HexEdit->SetByte(offset, static_cast<std::uint8_t>(word >> 8));
+}
+
+bool TE2BaseFrame::RunOperation(OperationCode code, std::uint32_t first, std::uint32_t last, bool clearBreak,
+                                const std::function<bool(Outcome&)>& loop) {
+  HardwareBusyScope busy(session_);
+  if (!busy.Claimed()) return false;
+  if (!Connect()) return false;
+  OperationEnd end(session_, *this);
+  PowerOn(session_);
+  session_.Status().StatusBegin(code, Row().Name, first, last);
+  end.Opened();
+  if (clearBreak) session_.BreakFlag.Clear();
+  Outcome outcome;
+  end.Report(false, 0);  // what an exception out of the loop leaves behind
+  const bool verdict = loop(outcome);
+  end.Report(outcome.success, outcome.errors);
+  return verdict;
+}
+
+void TE2BaseFrame::ForEachLocation(std::uint32_t first, std::uint32_t last,
+                                   const std::function<bool(std::uint32_t)>& body) {
+  // The body runs before the end test, so a start above the end still does its one location.
+  std::uint64_t location = first;
+  do {
+    const bool goOn = body(static_cast<std::uint32_t>(location));
+    session_.Status().StatusStep(ImageOffset(static_cast<std::uint32_t>(location)));
+    session_.ProcessMessages();
+    if (!goOn || session_.BreakFlag.IsSet()) return;
+    ++location;
+  } while (location <= last);
+}
+
+bool TE2BaseFrame::ReadDevice() {
+  const bool done = RunOperation(OperationCode::Reading, static_cast<std::uint32_t>(StartAddress),
+                                 static_cast<std::uint32_t>(EndAddress), true, [&](Outcome& outcome) {
+    ForEachLocation(FirstLocation(), LastLocation(), [&](std::uint32_t location) {
+      std::uint16_t word = 0;
+      outcome.success = Transfer('R', word, DeviceIndex, location);
+      if (outcome.success) StoreValue(location, word);
+      return outcome.success;
+    });
+    return outcome.success && !session_.BreakFlag.IsSet();
+  });
+  if (HexEdit) HexEdit->RedrawData();
+  return done;
+}
+
+bool TE2BaseFrame::ProgramDevice() {
+  return RunOperation(OperationCode::Programming, static_cast<std::uint32_t>(StartAddress),
+                      static_cast<std::uint32_t>(EndAddress), true, [&](Outcome& outcome) {
+    std::uint16_t word = 0;
+    Transfer('E', word, DeviceIndex, 0);
+    ForEachLocation(FirstLocation(), LastLocation(), [&](std::uint32_t location) {
+      word = ImageValue(location);
+      Transfer('C', word, DeviceIndex, location);
+      outcome.success = Transfer('W', word, DeviceIndex, location);
+      return outcome.success;
+    });
+    return outcome.success && !session_.BreakFlag.IsSet();
+  });
+}
+
+bool TE2BaseFrame::VerifyDevice() {
+  return RunOperation(OperationCode::Verifying, static_cast<std::uint32_t>(StartAddress),
+                      static_cast<std::uint32_t>(EndAddress), true, [&](Outcome& outcome) {
+    ForEachLocation(FirstLocation(), LastLocation(), [&](std::uint32_t location) {
+      std::uint16_t word = 0;
+      outcome.success = Transfer('R', word, DeviceIndex, location);
+      if (!outcome.success) {
+        ++outcome.errors;  // a location that could not be read is not known to match
+        return false;
+      }
+      const std::uint16_t expected = ImageValue(location);
+      if (word != expected) {
+        session_.Messages().AddVerifyError(ImageOffset(location), expected, word);
+        ++outcome.errors;
+      }
+      return true;
+    });
+    return outcome.success && outcome.errors == 0 && !session_.BreakFlag.IsSet();
+  });
+}
+
+bool TE2BaseFrame::BlankCheck() {
+  const std::uint32_t size = static_cast<std::uint32_t>(Row().Size);
+  return RunOperation(OperationCode::BlankChecking, 0, size - 1, true, [&](Outcome& outcome) {
+    const std::uint32_t last = WordDevice() ? static_cast<std::uint32_t>(EndAddress / 2) : size - 1;
+    const std::uint16_t blank = WordDevice() ? 0xFFFF : 0xFF;
+    ForEachLocation(0, last, [&](std::uint32_t location) {
+      std::uint16_t word = 0;
+      outcome.success = Transfer('R', word, DeviceIndex, location);
+      if (!outcome.success || word != blank) ++outcome.errors;  // a failed read is not blank either
+      return true;
+    });
+    return outcome.errors == 0 && !session_.BreakFlag.IsSet();
+  });
+}
+
+bool TE2BaseFrame::EraseDevice() {
+  const std::uint32_t size = static_cast<std::uint32_t>(Row().Size);
+  return RunOperation(OperationCode::Erasing, 0, size - 1, false, [&](Outcome& outcome) {
+    std::uint16_t word = 0;
+    Transfer('E', word, DeviceIndex, 0);
+    outcome.success = Transfer('A', word, DeviceIndex, 0);
+    return outcome.success;
+  });
+}
+
+bool TE2BaseFrame::ReadStatus() {
+  const std::uint32_t size = static_cast<std::uint32_t>(Row().Size);
+  return RunOperation(OperationCode::ReadStatusRegister, 0, size - 1, true, [&](Outcome& outcome) {
+    std::uint16_t word = 0;
+    outcome.success = Transfer('S', word, DeviceIndex, 0);
+    Panel.SetText("RegisterEdit", FormatHex(word & 0xFF, 2));
+    return outcome.success;
+  });
+}
+
+bool TE2BaseFrame::WriteStatus() {
+  const std::uint32_t size = static_cast<std::uint32_t>(Row().Size);
+  return RunOperation(OperationCode::SaveStatusRegister, 0, size - 1, true, [&](Outcome& outcome) {
+    std::uint16_t word = 0;
+    Transfer('E', word, DeviceIndex, 0);
+    const auto value = ParseHex(Panel.Get("RegisterEdit").text);
+    if (!value || *value > 0xFF) {
+      ShowWarning(session_.Ui(), "Wrong Register value");
+      outcome.success = false;
+      return false;
+    }
+    word = static_cast<std::uint16_t>(*value);
+    outcome.success = Transfer('T', word, DeviceIndex, 0);
+    return outcome.success;
+  });
+}
+
+}  // namespace tormix

@@ -1,0 +1,51 @@
+#include "devices/programmer.h"
+
+namespace tormix {
+
+TProgrammerFrame::TProgrammerFrame(Session& session) : DeviceFrame1("DeviceFrame1"), session_(session) {
+  for (const DeviceFamily& family : DeviceFamilies()) {
+    FamilyModuleFactory make = FindFamilyModuleFactory(family.Code);
+    if (!make) continue;
+    std::unique_ptr<TFamilyFrame> module = make(session_);
+    module->SetFrontHandler([this](TFamilyFrame& frame) {
+      front_ = &frame;
+      if (OnFrontChanged) OnFrontChanged(frame);
+    });
+    if (family.Code == "gdev") group_ = static_cast<TGroupDevFrame*>(module.get());
+    modules_.emplace_back(family.Code, std::move(module));
+  }
+  DeviceFrame1.Panel.SetVisible("RunButton", false);
+  DeviceFrame1.OnChangeDevice = [this](TDeviceFrame&, DeviceRow row) { Dispatch(row); };
+  ShowGroups();
+}
+
+void TProgrammerFrame::ShowGroups() {
+  DeviceFrame1.FillWithCapabilities({kCapGroup});
+  DeviceFrame1.SelectIndex(0);
+}
+
+void TProgrammerFrame::SetHexEdit(HexDocument* image) {
+  for (auto& [code, module] : modules_) {
+    if (code != "file" && code != "gdev") module->HexEdit = image;
+  }
+}
+
+TFamilyFrame* TProgrammerFrame::ModuleFor(std::string_view familyCode) const {
+  for (const auto& [code, module] : modules_) {
+    if (code == familyCode) return module.get();
+  }
+  return nullptr;
+}
+
+void TProgrammerFrame::Dispatch(DeviceRow row) {
+  const std::string_view family = DeviceInfo(row).FamilyCode();
+  if (family == "gdev") {
+    if (group_) group_->SetGroup(row, DeviceFrame1);
+  } else if (family == "exit") {
+    ShowGroups();
+  } else if (TFamilyFrame* module = ModuleFor(family)) {
+    module->SetDevice(row);
+  }
+}
+
+}  // namespace tormix

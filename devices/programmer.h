@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "devices/DeviceFrame.h"
+#include "devices/FamilyFrame.h"
+#include "devices/GroupDevBase.h"
+
+namespace tormix {
+
+// A document's programmer panel: the two-step device selector and one module of every
+// family, of which the one for the chosen row is in front. A row goes to its module by the
+// family code, the first four characters of its Code.
+class TProgrammerFrame {
+ public:
+  explicit TProgrammerFrame(Session& session);
+
+  TDeviceFrame DeviceFrame1;
+
+  // Every module that works on the image gets the document's image.
+  void SetHexEdit(HexDocument* image);
+  void Dispatch(DeviceRow row);
+
+  // The module of a family code; null for a family without a module.
+  TFamilyFrame* ModuleFor(std::string_view familyCode) const;
+  TGroupDevFrame& GroupFrame() const { return *group_; }
+  // The panel in front, and the device row it was last set to.
+  TFamilyFrame* Front() const { return front_; }
+  std::function<void(TFamilyFrame&)> OnFrontChanged;
+
+ private:
+  void ShowGroups();
+
+  Session& session_;
+  std::vector<std::pair<std::string_view, std::unique_ptr<TFamilyFrame>>> modules_;
+  TGroupDevFrame* group_ = nullptr;
+  TFamilyFrame* front_ = nullptr;
+};
+
+// The modules the programmer makes, by family code. A family is dispatched to only when
+// its module is listed here.
+using FamilyModuleFactory = std::unique_ptr<TFamilyFrame> (*)(Session&);
+FamilyModuleFactory FindFamilyModuleFactory(std::string_view familyCode);
+
+}  // namespace tormix

@@ -1,0 +1,69 @@
+#include "devices/programmer.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/BenchSession.h"
+
+namespace tormix {
+namespace {
+
+std::vector<std::string> Items(const TDeviceFrame& frame) { return frame.Panel.Get("SelectDeviceBox").items; }
+
+class Programmer : public ::testing::Test {
+ protected:
+  testing::BenchSession bench_;
+  TProgrammerFrame programmer_{bench_.session()};
+  TDeviceFrame& selector() { return programmer_.DeviceFrame1; }
+  const std::vector<std::string>& GroupList() { return programmer_.GroupFrame().Panel.Get("DeviceList").items; }
+};
+
+TEST_F(Programmer, StartsWithTheGroupRowsAndAllDevicesShown) {
+  std::vector<std::string> groups;
+  for (DeviceRow row : RowsWithCapabilities({kCapGroup})) groups.emplace_back(DeviceInfo(row).Name);
+  EXPECT_EQ(Items(selector()), groups);
+  EXPECT_EQ(selector().Text(), groups.front());
+  EXPECT_FALSE(selector().Panel.Get("RunButton").visible);
+  EXPECT_EQ(programmer_.Front(), &programmer_.GroupFrame());
+  EXPECT_EQ(GroupList().size(), RowsInGroup(static_cast<DeviceRow>(FindRowByName(groups.front()))).size());
+}
+
+TEST_F(Programmer, TwoStepSelectionAndBackAgain) {
+  ASSERT_TRUE(selector().SelectByName("EEPROM I2C"));
+  std::vector<std::string> expected;
+  for (int row = 0; row < kDeviceRowCount; ++row) {
+    const TE2Info& info = DeviceInfo(static_cast<DeviceRow>(row));
+    const auto family = info.FamilyCode();
+    const bool device = info.Categories.Has(kCatAllDevices);
+    if (device && (family == "i2cn" || family == "i2cx" || family == "i2cs" || family == "i2co")) {
+      expected.emplace_back(info.Name);
+    }
+  }
+  EXPECT_EQ(GroupList(), expected) << "the I2C devices in table order";
+
+  const int hcsGroup = FindRowByName("Microchip Encoders (HCS)");
+  ASSERT_GE(hcsGroup, 0);
+  ASSERT_TRUE(selector().SelectByName(DeviceInfo(static_cast<DeviceRow>(hcsGroup)).Name));
+  const auto& list = GroupList();
+  auto hcs301 = std::find(list.begin(), list.end(), "HCS301");
+  ASSERT_NE(hcs301, list.end());
+  programmer_.GroupFrame().DeviceListClick(static_cast<int>(hcs301 - list.begin()));
+  EXPECT_EQ(Items(selector()).front(), "...");
+  EXPECT_EQ(selector().Text(), "HCS301") << "the clicked row, not another row of its code";
+  EXPECT_EQ(selector().Panel.Get("e2InfoText").text, DeviceInfo(static_cast<DeviceRow>(FindRowByName("HCS301"))).Description);
+
+  selector().SelectIndex(0);  // "..."
+  std::vector<std::string> groups;
+  for (DeviceRow row : RowsWithCapabilities({kCapGroup})) groups.emplace_back(DeviceInfo(row).Name);
+  EXPECT_EQ(Items(selector()), groups);
+  EXPECT_EQ(selector().Text(), groups.front());
+}
+
+TEST_F(Programmer, SelectByCodeFindsTheFirstRowOfTheCode) {
+  TDeviceFrame frame("Selector");
+  EXPECT_TRUE(frame.SelectByCode(DeviceInfo(5).Code));
+  EXPECT_EQ(frame.Text(), DeviceInfo(static_cast<DeviceRow>(FindRowByCode(DeviceInfo(5).Code))).Name);
+  EXPECT_FALSE(frame.SelectByCode("nonesuch"));
+}
+
+}  // namespace
+}  // namespace tormix
