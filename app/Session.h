@@ -8,6 +8,7 @@
 #include "app/CalibratingForm.h"
 #include "app/Dialogs.h"
 #include "app/EventPump.h"
+#include "app/PinRoutines.h"
 #include "app/PortSettings.h"
 #include "app/StopFlag.h"
 #include "app/status/MessageLog.h"
@@ -49,6 +50,10 @@ class Session {
   // an instrument thread may drive outputs while the user interface reads them.
   PortSettings portSettings;
   std::atomic<std::uint8_t> OutputShadow{0};
+
+  // The line operations of the protocol units, filled by their families' Connect and
+  // kept until the next Connect of the same unit.
+  I2cLines i2cLines;
 
   // Counters behind the component names of the panels made during the run.
   unsigned e2BaseFrameCount = 0;

@@ -2,6 +2,7 @@
 // line here (after its module, its table rows and its chip model exist).
 #include "devices/FileBase.h"
 #include "devices/GroupDevBase.h"
+#include "devices/eeprom/i2c.h"
 #include "devices/programmer.h"
 
 namespace tormix {
@@ -19,6 +20,7 @@ struct FactoryEntry {
 };
 
 constexpr FactoryEntry kFactories[] = {
+    {"i2cn", &Make<TI2CFrame>},
     {"file", &Make<TFileFrame>},
     {"gdev", &Make<TGroupDevFrame>},
 };

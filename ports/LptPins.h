@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/PinRoutines.h"
 #include "app/Session.h"
 
 namespace tormix {
@@ -10,8 +11,6 @@ namespace tormix {
 // argument checking, because device algorithms call them through these routine pointers
 // for every clock edge. A port whose base is 0 (one that could not be opened) is never
 // touched: the operations then do nothing, rather than write the DMA controller at 0..2.
-using PinOperation = void (*)(Session&);
-using PinQuery = bool (*)(Session&);
 
 namespace lptpins {
 constexpr std::uint8_t kAck = 0x40;       // status bit 6: Input2

@@ -204,11 +204,13 @@ bool TE2BaseFrame::ReadDevice() {
   return done;
 }
 
-bool TE2BaseFrame::ProgramDevice() {
+bool TE2BaseFrame::ProgramDevice() { return ProgramLocations('E', 0); }
+
+bool TE2BaseFrame::ProgramLocations(char preliminary, std::uint32_t preliminaryAddress) {
   return RunOperation(OperationCode::Programming, static_cast<std::uint32_t>(StartAddress),
                       static_cast<std::uint32_t>(EndAddress), true, [&](Outcome& outcome) {
     std::uint16_t word = 0;
-    Transfer('E', word, DeviceIndex, 0);
+    Transfer(preliminary, word, DeviceIndex, preliminaryAddress);
     ForEachLocation(FirstLocation(), LastLocation(), [&](std::uint32_t location) {
       word = ImageValue(location);
       Transfer('C', word, DeviceIndex, location);

@@ -73,6 +73,8 @@ class TE2BaseFrame : public TFamilyFrame {
   // Runs `body` for the locations first..last (at least the first), with a status step
   // and the event pump after each; stops on a break or when `body` returns false.
   void ForEachLocation(std::uint32_t first, std::uint32_t last, const std::function<bool(std::uint32_t)>& body);
+  // Program's loop over the range, after one preliminary command (the base sends "E" at 0).
+  bool ProgramLocations(char preliminary, std::uint32_t preliminaryAddress);
   // The range of the locations as word or byte addresses.
   std::uint32_t FirstLocation() const;
   std::uint32_t LastLocation() const;

@@ -67,3 +67,27 @@ TEST_F(Programmer, SelectByCodeFindsTheFirstRowOfTheCode) {
 
 }  // namespace
 }  // namespace tormix
+
+namespace tormix {
+namespace {
+
+TEST(ProgrammerDispatch, Choosing24C02ShowsTheI2cPanelAndSizesTheImage) {
+  testing::BenchSession bench;
+  TProgrammerFrame programmer(bench.session());
+  HexDocument image;
+  programmer.SetHexEdit(&image);
+  ASSERT_TRUE(programmer.DeviceFrame1.SelectByName("EEPROM I2C"));
+  const auto& list = programmer.GroupFrame().Panel.Get("DeviceList").items;
+  programmer.GroupFrame().DeviceListClick(static_cast<int>(std::find(list.begin(), list.end(), "24C02") - list.begin()));
+
+  TFamilyFrame* front = programmer.Front();
+  ASSERT_EQ(front, programmer.ModuleFor("i2cn"));
+  EXPECT_EQ(front->Panel.Get("StartEdit").text, "0");
+  EXPECT_EQ(front->Panel.Get("EndEdit").text, "FF");
+  EXPECT_FALSE(front->Panel.Get("EraseBtn").visible);
+  EXPECT_EQ(image.DataSize(), 256);
+  EXPECT_EQ(programmer.ModuleFor("file")->HexEdit, nullptr) << "the file page has no image";
+}
+
+}  // namespace
+}  // namespace tormix

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "devices/eeprom/e2Base.h"
+
+namespace tormix {
+
+// The "i2cn" family: I2C EEPROMs with one address byte and up to three block bits in the
+// device-address byte (24C01 .. 24C16 and their kin), bit-banged one byte per transfer:
+// random read and byte write, each edge followed by the row's clock delay, each write by
+// the row's full write wait.
+class TI2CFrame : public TE2BaseFrame {
+ public:
+  explicit TI2CFrame(Session& session);
+
+  bool Transfer(char command, std::uint16_t& word, DeviceRow row, std::uint32_t address) override;
+  bool Connect() override;
+  // As the base, except that the one preliminary command is a read of the first location.
+  bool ProgramDevice() override;
+
+  // The device-address byte for an address: 1010, the address bits 8..10 as block bits,
+  // device pins A2..A0 taken as 0.
+  static std::uint8_t ControlByte(std::uint32_t address);
+
+ private:
+  void Wait(std::uint64_t loops);
+  void Start();
+  void Stop();
+  bool Send(std::uint8_t byte);  // true when the device acknowledged
+  std::uint8_t Receive();
+
+  std::uint64_t bitWait_ = 0;
+};
+
+}  // namespace tormix
