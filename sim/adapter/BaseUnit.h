@@ -32,7 +32,7 @@ struct BaseUnitTrace {
 // Input2..Input4 inverted); ERROR is the Stop Button, high while pressed. Control bit 0
 // switches the supply. A plug-in adapter routes these lines to the socket's target pins;
 // a line the adapter leaves open reads high.
-class BaseUnit : public simpc::LptPeripheral, private Socket {
+class BaseUnit final : public simpc::LptPeripheral, private Socket {
  public:
   BaseUnit(const AdapterRow& adapter, FaultHooks& faults, StopButton stop = {}, BaseUnitTrace trace = {});
   ~BaseUnit() override;

@@ -1,6 +1,7 @@
 #include "sim/trace/VcdTrace.h"
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 
 #include "platform/PlatformFault.h"
@@ -65,11 +66,19 @@ void VcdTrace::Change(Signal signal, Level level, simpc::VirtualTime at) {
     lastTime_ = at;
     timeWritten_ = false;
   }
+  // Formatted by hand: a traced run writes a line for every edge of every protocol.
+  char line[48];
+  char* end = line;
   if (!timeWritten_) {
-    out_ << '#' << lastTime_ << '\n';
+    *end++ = '#';
+    end = std::to_chars(end, line + sizeof line, lastTime_).ptr;
+    *end++ = '\n';
     timeWritten_ = true;
   }
-  out_ << static_cast<char>(level) << var.code << '\n';
+  *end++ = static_cast<char>(level);
+  out_.write(line, end - line);
+  out_.write(var.code.data(), static_cast<std::streamsize>(var.code.size()));
+  out_.put('\n');
 }
 
 void VcdTrace::Flush() {
