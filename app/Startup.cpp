@@ -19,6 +19,8 @@ std::unique_ptr<Session> StartSession(const StartupOptions& options, Registry& s
   backendOptions.name = ChooseBackend(options, settings);
   backendOptions.pacing = options.pacing;
   backendOptions.programDirectory = options.programDirectory;
+  backendOptions.benchProfile = options.benchProfile;
+  backendOptions.traceFile = options.traceFile;
   std::unique_ptr<Backend> backend;
   try {
     backend = CreateBackend(backendOptions);

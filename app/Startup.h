@@ -14,6 +14,8 @@ struct StartupOptions {
   std::string backend;  // empty: the settings store's choice, else the bench
   Pacing pacing = Pacing::Fast;
   std::string programDirectory;
+  std::string benchProfile;  // the bench's profile file; empty: its defaults
+  std::string traceFile;     // a VCD trace of the bench's lines; empty: the profile's choice
 };
 
 // The start-up that both front ends and the test fixtures run: the backend choice (the

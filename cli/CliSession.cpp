@@ -1,6 +1,14 @@
 #include "cli/CliSession.h"
 
+#include <ostream>
+
 #include "app/Startup.h"
+
+#ifdef TORMIX_QT_SETTINGS
+#include "platform/qt/QtSettingsRegistry.h"
+#else
+#include "platform/MemoryRegistry.h"
+#endif
 
 namespace tormix::cli {
 
@@ -10,6 +18,19 @@ Pacing ParsePacing(const CommandLine& line) {
   if (pacing == "fast") return Pacing::Fast;
   if (pacing == "realtime") return Pacing::Realtime;
   throw UsageError("--pacing takes fast or realtime, not \"" + pacing + "\"");
+}
+
+std::unique_ptr<Registry> OpenSettings(const StartupOptions& options) {
+#ifdef TORMIX_QT_SETTINGS
+  auto store = std::make_unique<QtSettingsRegistry>(QtSettingsRegistry::UserConfigDirectory());
+  // The port settings are kept per backend, so the store must know which one runs before
+  // anything reads them.
+  store->SelectBackend(ChooseBackend(options, *store));
+  return store;
+#else
+  (void)options;
+  return std::make_unique<MemoryRegistry>();
+#endif
 }
 }  // namespace
 
@@ -21,8 +42,13 @@ CliSession::CliSession(CommandContext& context)
   options.backend = context.line.Value("backend").value_or("");
   options.pacing = ParsePacing(context.line);
   options.programDirectory = context.programDirectory;
-  session_ = StartSession(options, settings_, dialogs_);
+  options.benchProfile = context.line.Value("bench").value_or("");
+  options.traceFile = context.line.Value("trace").value_or("");
+  settings_ = OpenSettings(options);
+  session_ = StartSession(options, *settings_, dialogs_);
   if (session_) {
+    const std::string notes = session_->Platform().Notes();
+    if (!notes.empty()) context.err << notes << '\n';
     session_->Status().SetDisplay(&statusDisplay_);
     session_->Messages().SetDisplay(&messageDisplay_);
     pump_ = std::make_unique<ConsolePump>(session_->Status());

@@ -6,12 +6,13 @@
 #include "app/Session.h"
 #include "cli/Command.h"
 #include "cli/ConsoleStatus.h"
-#include "platform/MemoryRegistry.h"
+#include "platform/Registry.h"
 
 namespace tormix::cli {
 
 // A session started from the common options of a command, with the console's dialogs,
-// status line, message lines and event pump.
+// status line, message lines and event pump, and the program's settings store (the user's
+// own, when the program is built with Qt; one that lasts for the command otherwise).
 class CliSession {
  public:
   // Throws UsageError for a bad option value; returns with Get() null when the start-up
@@ -22,7 +23,7 @@ class CliSession {
   Session* Get() { return session_.get(); }
 
  private:
-  MemoryRegistry settings_;
+  std::unique_ptr<Registry> settings_;
   ConsoleDialogs dialogs_;
   ConsoleStatusDisplay statusDisplay_;
   ConsoleMessageDisplay messageDisplay_;

@@ -6,6 +6,8 @@ const std::vector<OptionSpec>& CommonOptions() {
   static const std::vector<OptionSpec> options{
       {"backend", "NAME", "sim (the simulated bench, the default) or linux (real ports)"},
       {"pacing", "MODE", "fast (the default) or realtime: how the simulated PC's clock runs"},
+      {"bench", "FILE", "the bench profile: ports, adapter, socket, faults (default: LPT1, COM1, COM2, no target)"},
+      {"trace", "FILE.vcd", "write every line change of the bench to a VCD file"},
   };
   return options;
 }

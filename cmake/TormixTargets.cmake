@@ -26,7 +26,10 @@ endfunction()
 function(tormix_test name)
   cmake_parse_arguments(arg "" "DIR" "DEPS;LABELS" ${ARGN})
   file(GLOB_RECURSE found CONFIGURE_DEPENDS "${arg_DIR}/*.cpp" "${arg_DIR}/*.h")
-  add_executable(${name} ${found})
+  # Every test program keeps its settings and bench files in the build tree, however it is
+  # started, never in the user's own configuration.
+  add_executable(${name} ${found} "${PROJECT_SOURCE_DIR}/tests/support/TestHome.cpp")
+  target_compile_definitions(${name} PRIVATE TORMIX_TEST_HOME="${CMAKE_BINARY_DIR}/test-home")
   target_link_libraries(${name} PRIVATE ${arg_DEPS} GTest::gmock GTest::gtest_main)
   set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(arg_LABELS)

@@ -19,6 +19,8 @@ struct BackendOptions {
   std::string name = "sim";     // "sim" (the simulated bench) or "linux" (real ports)
   Pacing pacing = Pacing::Fast;
   std::string programDirectory; // where the program's own files (the driver) live
+  std::string benchProfile;     // the simulated bench's profile file; empty: its defaults
+  std::string traceFile;        // a VCD trace of the bench's lines, over the profile's; empty: none
 };
 
 // One run's view of the PC: chosen once at start-up and handed down as interfaces, so
@@ -34,6 +36,9 @@ class Backend {
   virtual Files& FileSystem() = 0;
   // A few lines on the backend's state, for diagnostics (`tormix-cli bench`).
   virtual std::string Describe() const = 0;
+  // What the front end shows once at start-up, such as the bench's fault seed (so that a
+  // failing run can be repeated); empty for nothing.
+  virtual std::string Notes() const { return {}; }
 };
 
 // Builds the backend named in `options`; throws PlatformFault for an unknown name or a

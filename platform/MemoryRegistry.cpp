@@ -5,12 +5,15 @@
 namespace tormix {
 
 namespace {
-// Key names compare without regard to case, as the program's settings paths always did.
+// Key names compare without regard to case, as the program's settings paths always did,
+// and empty segments ("a\\b", a trailing backslash) do not count.
 std::string Fold(const std::string& key) {
-  std::string folded = key;
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  std::string folded;
+  for (char c : key) {
+    if (c == '\\' && (folded.empty() || folded.back() == '\\')) continue;
+    folded += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   }
+  if (!folded.empty() && folded.back() == '\\') folded.pop_back();
   return folded;
 }
 }  // namespace
@@ -21,7 +24,12 @@ bool MemoryRegistry::KeyExists(Hive hive, const std::string& key) const {
 
 void MemoryRegistry::CreateKey(Hive hive, const std::string& key) {
   if (refused_.count(hive)) throw PlatformFault("Access denied to registry key " + key);
-  keys_.insert({hive, Fold(key)});
+  // Creating a key creates the keys above it, as a registry does.
+  const std::string folded = Fold(key);
+  for (std::size_t end = folded.find('\\'); end != std::string::npos; end = folded.find('\\', end + 1)) {
+    keys_.insert({hive, folded.substr(0, end)});
+  }
+  keys_.insert({hive, folded});
 }
 
 std::optional<RegistryValue> MemoryRegistry::Read(Hive hive, const std::string& key,

@@ -1,16 +1,31 @@
 #pragma once
 
 #include <memory>
+#include <span>
+#include <string>
+#include <string_view>
 
 #include "platform/Backend.h"
 #include "platform/sim/SimPc.h"
+#include "sim/BenchProfile.h"
+#include "sim/adapter/BaseUnit.h"
+#include "sim/chips/ChipCatalogue.h"
+#include "sim/faults/Faults.h"
+#include "sim/trace/VcdTrace.h"
 
 namespace tormix::bench {
 
-// The embedded default: the simulated PC with the bench hung on its ports.
+// The embedded default: the simulated PC with the bench hung on its ports, as a bench
+// profile sets it up: the base unit with its plug-in adapter and socket on one printer
+// port, the Stop Button's schedule, the faults and the trace.
 class BenchBackend : public Backend {
  public:
+  // Throws PlatformFault for a profile the bench cannot build (naming its line), or a
+  // trace file that cannot be created. Socket parts come from `chips`.
+  explicit BenchBackend(BenchProfile profile, std::span<const ChipModelRow> chips = ChipModels());
+  // The default bench on the PC `config` describes.
   explicit BenchBackend(simpc::SimPcConfig config);
+  ~BenchBackend() override;
 
   std::string Name() const override { return "sim"; }
   PlatformFamily Family() const override { return pc_.Family(); }
@@ -18,12 +33,32 @@ class BenchBackend : public Backend {
   Cpu& Processor() override { return pc_.Processor(); }
   ProcessControl& Process() override { return pc_.Process(); }
   Files& FileSystem() override { return pc_.Files(); }
-  std::string Describe() const override { return pc_.Describe(); }
+  std::string Describe() const override;
+  std::string Notes() const override;
 
   simpc::SimPc& Pc() { return pc_; }
+  const BenchProfile& Profile() const { return profile_; }
+  // The base unit, or null when the simulated PC has no printer port.
+  BaseUnit* Adapter() { return baseUnit_.get(); }
+  FaultHooks& Faults() { return faults_; }
+  VcdTrace* Trace() { return trace_.get(); }
+
+  // The device chosen in the programmer changed. With the socket on auto, the socket now
+  // holds the bench's model of `part` in that part's adapter; false (and an empty socket)
+  // when the bench has no model of it, and false when the socket is not on auto.
+  bool DeviceChosen(std::string_view part);
 
  private:
+  std::unique_ptr<Target> MakeChip(const ChipModelRow& row) const;
+
+  BenchProfile profile_;
+  std::span<const ChipModelRow> chips_;
   simpc::SimPc pc_;
+  FaultHooks faults_;
+  std::unique_ptr<VcdTrace> trace_;
+  std::unique_ptr<BaseUnit> baseUnit_;
+  simpc::PrinterPort* adapterPort_ = nullptr;
+  std::string socketPart_;  // the part in the socket, if any
 };
 
 }  // namespace tormix::bench

@@ -1,0 +1,31 @@
+#include "sim/chips/ChipCatalogue.h"
+
+#include <array>
+
+namespace tormix::bench {
+
+namespace {
+
+constexpr std::array<ChipModelRow, 0> kChipModels{};
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::span<const ChipModelRow> ChipModels() { return kChipModels; }
+
+const ChipModelRow* FindChipModel(std::span<const ChipModelRow> catalogue, std::string_view part) {
+  for (const ChipModelRow& row : catalogue) {
+    if (SameIgnoringCase(row.part, part)) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace tormix::bench
