@@ -1,12 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/Dialogs.h"
 #include "platform/Backend.h"
 #include "platform/Registry.h"
 
 namespace tormix {
+
+class PortAccess;
 
 // Everything that is program-wide for one run: the platform chosen at start-up, the
 // settings store, the UI seams, and the values the program's modules share. Nothing of
@@ -24,6 +27,7 @@ class Session {
   Cpu& Processor() { return backend_->Processor(); }
   ProcessControl& Process() { return backend_->Process(); }
   Files& FileSystem() { return backend_->FileSystem(); }
+  ServiceManager& Services() { return backend_->Services(); }
 
   // The settings store and the UI seams.
   Registry& Settings() { return settings_; }
@@ -34,6 +38,10 @@ class Session {
   bool DriverReady = false;
   bool DirectPortAccess = false;
   FileHandle DriverHandle = kInvalidFileHandle;
+  // The directory of the program's own files, where the driver file lies (tests point it
+  // elsewhere), and the layer that brought port access up, which also takes it down.
+  std::string ProgramDirectory;
+  PortAccess* PortAccessLayer = nullptr;
 
  private:
   std::unique_ptr<Backend> backend_;

@@ -18,6 +18,7 @@ CliSession::CliSession(CommandContext& context) : dialogs_(context.err) {
   options.backend = context.line.Value("backend").value_or("");
   options.pacing = ParsePacing(context.line);
   options.programDirectory = context.programDirectory;
+  options.portAccess = &portAccess_;
   session_ = StartSession(options, settings_, dialogs_);
 }
 

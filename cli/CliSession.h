@@ -6,6 +6,7 @@
 #include "app/Session.h"
 #include "cli/Command.h"
 #include "platform/MemoryRegistry.h"
+#include "ports/NTDriver.h"
 
 namespace tormix::cli {
 
@@ -22,6 +23,7 @@ class CliSession {
  private:
   MemoryRegistry settings_;
   ConsoleDialogs dialogs_;
+  NTDriverPortAccess portAccess_;
   std::unique_ptr<Session> session_;
 };
 
