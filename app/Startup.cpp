@@ -36,9 +36,10 @@ std::unique_ptr<Session> StartSessionOn(std::unique_ptr<Backend> backend, const 
   session->PortAccessLayer = options.portAccess;
   try {
     // Port access comes up before any window exists.
-    if (options.portAccess) options.portAccess->BringUp(*session);
-    const bool usable = session->DriverReady || session->DirectPortAccess;
-    if (!usable || !options.portAccess->GrantPorts(*session)) {
+    PortAccess* access = options.portAccess;
+    if (access) access->BringUp(*session);
+    const bool usable = access && (session->DriverReady || session->DirectPortAccess);
+    if (!usable || !access->GrantPorts(*session)) {
       ShowWarning(dialogs, kDriverNotLoadedText);
       StopSession(std::move(session));
       return nullptr;

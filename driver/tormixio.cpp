@@ -194,6 +194,8 @@ NtStatus CaptureRead(DriverState& state, IoRequest& request) {
   auto* buffer = static_cast<std::uint8_t*>(request.userBuffer);
   Kernel& kernel = *state.kernel;
   const auto statusPort = static_cast<std::uint16_t>(state.samplePort + 1);
+  // Interrupts go off on the executing processor only; another processor's work can still
+  // stretch an iteration, which the calibrated period does not know about.
   kernel.DisableInterrupts();
   std::memset(buffer, 0, static_cast<std::size_t>(needed));
   CaptureRun<std::uint32_t> run{buffer, buffer + 4ull * n, n - 1, state.xorMask, state.andMask};

@@ -57,6 +57,10 @@ ServiceHandle SimServices::NewHandle(std::string service, std::uint32_t access) 
 }
 
 SimServices::Service* SimServices::Use(ServiceHandle handle, std::uint32_t access) {
+  if (family_ != PlatformFamily::Nt) {
+    Fail(syserror::kCallNotImplemented);
+    return nullptr;
+  }
   auto found = handles_.find(handle);
   if (found == handles_.end() || found->second.service.empty()) {
     Fail(syserror::kInvalidHandle);
@@ -129,7 +133,6 @@ ServiceHandle SimServices::OpenService(ServiceHandle manager, const std::string&
 
 bool SimServices::StartService(ServiceHandle handle) {
   std::lock_guard<std::recursive_mutex> hold(kernel_.Lock());
-  if (family_ != PlatformFamily::Nt) return Fail(syserror::kCallNotImplemented);
   Service* service = Use(handle, serviceaccess::kServiceStart);
   if (!service) return false;
   if (service->markedForDelete) return Fail(syserror::kServiceMarkedForDelete);
@@ -143,7 +146,6 @@ bool SimServices::StartService(ServiceHandle handle) {
 
 bool SimServices::StopService(ServiceHandle handle) {
   std::lock_guard<std::recursive_mutex> hold(kernel_.Lock());
-  if (family_ != PlatformFamily::Nt) return Fail(syserror::kCallNotImplemented);
   Service* service = Use(handle, serviceaccess::kServiceStop);
   if (!service) return false;
   switch (State(*service)) {
@@ -157,7 +159,6 @@ bool SimServices::StopService(ServiceHandle handle) {
 
 bool SimServices::DeleteService(ServiceHandle handle) {
   std::lock_guard<std::recursive_mutex> hold(kernel_.Lock());
-  if (family_ != PlatformFamily::Nt) return Fail(syserror::kCallNotImplemented);
   Service* service = Use(handle, serviceaccess::kDelete);
   if (!service) return false;
   if (service->markedForDelete) return Fail(syserror::kServiceMarkedForDelete);
