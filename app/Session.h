@@ -18,6 +18,8 @@
 
 namespace tormix {
 
+class PortAccess;
+
 // Everything that is program-wide for one run: the platform chosen at start-up, the
 // settings store, the UI seams, and the values the program's modules share. Nothing of
 // this is a global, so the GUI, the CLI and every test each have their own.
@@ -34,6 +36,7 @@ class Session {
   Cpu& Processor() { return backend_->Processor(); }
   ProcessControl& Process() { return backend_->Process(); }
   Files& FileSystem() { return backend_->FileSystem(); }
+  ServiceManager& Services() { return backend_->Services(); }
 
   // The settings store and the UI seams.
   Registry& Settings() { return settings_; }
@@ -44,6 +47,10 @@ class Session {
   bool DriverReady = false;
   bool DirectPortAccess = false;
   FileHandle DriverHandle = kInvalidFileHandle;
+  // The directory of the program's own files, where the driver file lies (tests point it
+  // elsewhere), and the layer that brought port access up, which also takes it down.
+  std::string ProgramDirectory;
+  PortAccess* PortAccessLayer = nullptr;
 
   // The adapter on the printer port: its settings and the last value written to its data
   // register (the register is never read back). The shadow is atomic because a script or

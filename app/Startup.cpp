@@ -28,9 +28,42 @@ std::unique_ptr<Session> StartSession(const StartupOptions& options, Registry& s
     dialogs.ShowGeneralError(fault.what());
     return nullptr;
   }
-  return std::make_unique<Session>(std::move(backend), settings, dialogs);
+  return StartSessionOn(std::move(backend), options, settings, dialogs);
 }
 
-void StopSession(std::unique_ptr<Session> session) { session.reset(); }
+std::unique_ptr<Session> StartSessionOn(std::unique_ptr<Backend> backend, const StartupOptions& options,
+                                        Registry& settings, Dialogs& dialogs) {
+  auto session = std::make_unique<Session>(std::move(backend), settings, dialogs);
+  session->ProgramDirectory = options.programDirectory;
+  session->PortAccessLayer = options.portAccess;
+  try {
+    // Port access comes up before any window exists.
+    PortAccess* access = options.portAccess;
+    if (access) access->BringUp(*session);
+    const bool usable = access && (session->DriverReady || session->DirectPortAccess);
+    if (!usable || !access->GrantPorts(*session)) {
+      ShowWarning(dialogs, kDriverNotLoadedText);
+      StopSession(std::move(session));
+      return nullptr;
+    }
+  } catch (const PlatformFault& fault) {
+    dialogs.ShowGeneralError(fault.what());
+    StopSession(std::move(session));
+    return nullptr;
+  }
+  return session;
+}
+
+void StopSession(std::unique_ptr<Session> session) {
+  if (!session) return;
+  if (session->PortAccessLayer) {
+    try {
+      session->PortAccessLayer->TearDown(*session);
+    } catch (const PlatformFault&) {
+      // Nothing is left to report to at exit; the process ends all the same.
+    }
+  }
+  session.reset();
+}
 
 }  // namespace tormix

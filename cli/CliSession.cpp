@@ -45,6 +45,7 @@ CliSession::CliSession(CommandContext& context)
   options.benchProfile = context.line.Value("bench").value_or("");
   options.traceFile = context.line.Value("trace").value_or("");
   settings_ = OpenSettings(options);
+  options.portAccess = &portAccess_;
   session_ = StartSession(options, *settings_, dialogs_);
   if (session_) {
     const std::string notes = session_->Platform().Notes();

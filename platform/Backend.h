@@ -8,6 +8,7 @@
 #include "platform/PlatformFamily.h"
 #include "platform/PortBus.h"
 #include "platform/ProcessControl.h"
+#include "platform/ServiceManager.h"
 
 namespace tormix {
 
@@ -34,6 +35,9 @@ class Backend {
   virtual Cpu& Processor() = 0;
   virtual ProcessControl& Process() = 0;
   virtual Files& FileSystem() = 0;
+  // Where kernel drivers are installed and started; a platform without services (the 9x
+  // family) answers every call with "not implemented".
+  virtual ServiceManager& Services() = 0;
   // A few lines on the backend's state, for diagnostics (`tormix-cli bench`).
   virtual std::string Describe() const = 0;
   // What the front end shows once at start-up, such as the bench's fault seed (so that a

@@ -20,9 +20,15 @@ constexpr std::uint32_t kInvalidHandle = 6;
 constexpr std::uint32_t kNotReady = 21;
 constexpr std::uint32_t kGenFailure = 31;
 constexpr std::uint32_t kInvalidParameter = 87;
+constexpr std::uint32_t kCallNotImplemented = 120;
 constexpr std::uint32_t kInsufficientBuffer = 122;
+constexpr std::uint32_t kInvalidName = 123;
 constexpr std::uint32_t kModNotFound = 126;
+constexpr std::uint32_t kProcNotFound = 127;
+constexpr std::uint32_t kBadPathname = 161;
 constexpr std::uint32_t kAlreadyExists = 183;
+constexpr std::uint32_t kBadExeFormat = 193;
+constexpr std::uint32_t kInvalidServiceControl = 1052;
 constexpr std::uint32_t kServiceAlreadyRunning = 1056;
 constexpr std::uint32_t kServiceDisabled = 1058;
 constexpr std::uint32_t kServiceDoesNotExist = 1060;
@@ -30,6 +36,7 @@ constexpr std::uint32_t kServiceCannotAcceptCtrl = 1061;
 constexpr std::uint32_t kServiceNotActive = 1062;
 constexpr std::uint32_t kServiceMarkedForDelete = 1072;
 constexpr std::uint32_t kServiceExists = 1073;
+constexpr std::uint32_t kNoSystemResources = 1450;
 }  // namespace syserror
 
 // Files and devices opened by name: the driver's device ("\\.\tormixio"), the printer

@@ -33,6 +33,7 @@ class BenchBackend : public Backend {
   Cpu& Processor() override { return pc_.Processor(); }
   ProcessControl& Process() override { return pc_.Process(); }
   Files& FileSystem() override { return pc_.Files(); }
+  ServiceManager& Services() override { return pc_.Services(); }
   std::string Describe() const override;
   std::string Notes() const override;
 

@@ -119,6 +119,9 @@ class LinuxBackend : public Backend {
   Cpu& Processor() override { return cpu_; }
   ProcessControl& Process() override { return process_; }
   Files& FileSystem() override { return files_; }
+  // Like the 9x family, Linux runs no kernel driver for the program: port access is the
+  // process's own, so there is no service to install.
+  ServiceManager& Services() override { return services_; }
   std::string Describe() const override {
     return "Linux PC: real I/O ports by port instructions (the program runs the timing and "
            "capture loops itself)\nProgram process " + std::to_string(getpid()) + "\n";
@@ -129,6 +132,7 @@ class LinuxBackend : public Backend {
   LinuxCpu cpu_;
   LinuxProcess process_;
   LinuxFiles files_;
+  NoServiceManager services_;
 };
 
 }  // namespace

@@ -16,7 +16,8 @@ constexpr std::uint8_t kTwentyFourHour = 0x02;
 constexpr VirtualTime kUpdateInProgressWindow = 244'000;
 }  // namespace
 
-CmosClock::CmosClock(std::int64_t startUnixSeconds) : startUnixSeconds_(startUnixSeconds) {}
+CmosClock::CmosClock(std::int64_t startUnixSeconds, bool running)
+    : startUnixSeconds_(startUnixSeconds), running_(running) {}
 
 std::uint8_t CmosClock::Read(std::uint16_t offset, VirtualTime now) {
   if (offset == 0) return static_cast<std::uint8_t>(index_ | (nmiMasked_ ? 0x80 : 0));
@@ -51,7 +52,7 @@ std::uint8_t CmosClock::EncodeHour(int hour) const {
 
 std::uint8_t CmosClock::ReadRegister(std::uint8_t index, VirtualTime now) {
   using namespace std::chrono;
-  const VirtualTime second = now / kNanosecondsPerSecond;
+  const VirtualTime second = running_ ? now / kNanosecondsPerSecond : 0;
   if (index == kRegisterC) {
     const bool updated = second > flagClearedSecond_;
     flagClearedSecond_ = second;
@@ -60,7 +61,8 @@ std::uint8_t CmosClock::ReadRegister(std::uint8_t index, VirtualTime now) {
     return value;
   }
   if (index == kRegisterA) {
-    const bool inProgress = now % kNanosecondsPerSecond >= kNanosecondsPerSecond - kUpdateInProgressWindow;
+    const bool inProgress =
+        running_ && now % kNanosecondsPerSecond >= kNanosecondsPerSecond - kUpdateInProgressWindow;
     return static_cast<std::uint8_t>(registerA_ | (inProgress ? 0x80 : 0));
   }
   if (index == kRegisterB) return registerB_;

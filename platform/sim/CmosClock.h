@@ -17,8 +17,9 @@ class CmosClock : public PortDevice {
   static constexpr std::uint16_t kIndexPort = 0x70;
   static constexpr std::uint16_t kDataPort = 0x71;
 
-  // `startUnixSeconds`: the date and time the clock shows at virtual time 0 (UTC).
-  explicit CmosClock(std::int64_t startUnixSeconds);
+  // `startUnixSeconds`: the date and time the clock shows at virtual time 0 (UTC). A clock
+  // whose oscillator is not `running` keeps showing that time and never flags an update.
+  explicit CmosClock(std::int64_t startUnixSeconds, bool running = true);
 
   std::uint8_t Read(std::uint16_t offset, VirtualTime now) override;
   void Write(std::uint16_t offset, std::uint8_t value, VirtualTime now) override;
@@ -29,6 +30,7 @@ class CmosClock : public PortDevice {
   std::uint8_t EncodeHour(int hour) const;
 
   std::int64_t startUnixSeconds_;
+  bool running_;
   std::uint8_t index_ = 0;
   bool nmiMasked_ = false;
   std::uint8_t registerA_ = 0x26;  // 32.768 kHz time base, 1024 Hz periodic rate

@@ -92,6 +92,12 @@ bool SimFiles::Close(FileHandle handle) {
   return Finish(syserror::kSuccess);
 }
 
+void SimFiles::CloseAll() {
+  std::map<FileHandle, OpenFile> closing;  // released outside the lock
+  std::lock_guard<std::mutex> hold(lock_);
+  closing.swap(open_);
+}
+
 std::shared_ptr<SimOpenDevice> SimFiles::Find(FileHandle handle) const {
   std::lock_guard<std::mutex> hold(lock_);
   auto found = open_.find(handle);

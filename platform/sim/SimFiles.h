@@ -34,6 +34,8 @@ class SimFiles : public Files {
   // The name goes away; handles already open stay usable until closed.
   void Unregister(const std::string& name);
   bool IsRegistered(const std::string& name) const;
+  // Closes every open handle, as the end of the process that holds them does.
+  void CloseAll();
 
   FileHandle Open(const std::string& name) override;
   bool Close(FileHandle handle) override;

@@ -65,7 +65,7 @@ SimPc::SimPc(SimPcConfig config)
     : config_(std::move(config)),
       clock_(config_.pacing, config_.busCost),
       bus_(clock_),
-      cmos_(config_.rtcStartUnixSeconds.value_or(HostUnixSeconds())),
+      cmos_(config_.rtcStartUnixSeconds.value_or(HostUnixSeconds()), config_.rtcRunning),
       programMap_(IoPermissionMap::DenyAll()),
       programPorts_(std::make_unique<ProcessPorts>(*this)),
       kernelPorts_(std::make_unique<KernelPortAccess>(bus_)),
@@ -81,9 +81,16 @@ SimPc::SimPc(SimPcConfig config)
   auto plain = [](std::uint32_t*) { return std::make_unique<SimOpenDevice>(); };
   for (const SimPortConfig& port : config_.printerPorts) files_.Register(port.name, plain);
   for (const SimPortConfig& port : config_.serialPorts) files_.Register(port.name, plain);
+  kernel_ = std::make_unique<SimKernel>(*this);
+  services_ = std::make_unique<SimServices>(*kernel_, config_.family, config_.administrator);
 }
 
-SimPc::~SimPc() = default;
+// Switching off: the program's handles close as its process ends, then every driver is
+// unloaded, before the parts they use go.
+SimPc::~SimPc() {
+  files_.CloseAll();
+  kernel_->UnloadAll();
+}
 
 PortBus& SimPc::ProgramPorts() { return *programPorts_; }
 PortBus& SimPc::KernelPorts() { return *kernelPorts_; }
@@ -150,6 +157,8 @@ std::string SimPc::Describe() const {
   }
   add("Program process %u: priority %s, may access %s", config_.programProcessId,
       std::string(PriorityClassName(process_->GetPriorityClass())).c_str(), access);
+  text += services_->Describe();
+  text += kernel_->Describe();
   return text;
 }
 

@@ -14,8 +14,10 @@
 #include "platform/sim/CmosClock.h"
 #include "platform/sim/IoPermissionMap.h"
 #include "platform/sim/PrinterPort.h"
-#include "platform/sim/SimFiles.h"
 #include "platform/sim/SimBus.h"
+#include "platform/sim/SimFiles.h"
+#include "platform/sim/SimKernel.h"
+#include "platform/sim/SimServices.h"
 #include "platform/sim/VirtualClock.h"
 
 namespace tormix::simpc {
@@ -35,12 +37,18 @@ struct SimPcConfig {
   // What the CMOS clock shows at power-on (UTC seconds since 1970); the host's time when
   // not given.
   std::optional<std::int64_t> rtcStartUnixSeconds;
+
+  // The machine as it may be found, for the cases the program must survive.
+  bool administrator = true;        // the program may install and start services
+  bool ioAccessMaps = true;         // the kernel offers the x86 I/O permission map routines
+  std::size_t nonCachedMemory = 1 << 20;  // non-cached memory the kernel can hand out
+  bool rtcRunning = true;           // false: the clock's oscillator is stopped
 };
 
 // The simulated PC: the shared clock, the port bus with the CMOS clock and the printer
 // ports on it, the processor's interrupt flag and the program's process with its I/O
-// permission map. On the NT family the process may touch no port until a map is installed
-// for it; on the 9x family it may touch every port.
+// permission map, and the kernel with its service manager. On the NT family the process may
+// touch no port until a map is installed for it; on the 9x family it may touch every port.
 class SimPc {
  public:
   explicit SimPc(SimPcConfig config);
@@ -59,6 +67,9 @@ class SimPc {
   ProcessControl& Process();
   // The namespace of devices that open by name; the configured LPT and COM ports are in it.
   SimFiles& Files() { return files_; }
+  // The kernel that runs driver modules, and the service manager that starts them.
+  SimKernel& Kernel() { return *kernel_; }
+  SimServices& Services() { return *services_; }
 
   PrinterPort* FindPrinterPort(std::string_view name);
   PrinterPort* PrinterPortAt(std::uint16_t base);
@@ -89,6 +100,8 @@ class SimPc {
   std::unique_ptr<KernelPortAccess> kernelPorts_;
   std::unique_ptr<SimCpu> cpu_;
   std::unique_ptr<SimProcess> process_;
+  std::unique_ptr<SimKernel> kernel_;
+  std::unique_ptr<SimServices> services_;
 };
 
 }  // namespace tormix::simpc

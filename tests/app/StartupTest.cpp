@@ -19,14 +19,85 @@ TEST(Startup, BackendComesFromTheOptionThenTheSettingsThenTheBench) {
   EXPECT_EQ(ChooseBackend(options, settings), "sim");
 }
 
+// Port access as a script: what the bring-up finds, whether the grant takes, and the calls
+// in their order.
+class ScriptedPortAccess : public PortAccess {
+ public:
+  bool ready = true;
+  bool direct = false;
+  bool grantTakes = true;
+  std::vector<std::string> calls;
+
+  void BringUp(Session& session) override {
+    calls.push_back("bring-up");
+    session.DriverReady = ready;
+    session.DirectPortAccess = direct;
+  }
+  bool GrantPorts(Session&) override {
+    calls.push_back("grant");
+    return grantTakes;
+  }
+  void TearDown(Session&) override { calls.push_back("tear-down"); }
+};
+
 TEST(Startup, StartsOnTheBenchByDefault) {
   MemoryRegistry settings;
   RecordingDialogs dialogs;
-  auto session = StartSession({}, settings, dialogs);
+  ScriptedPortAccess access;
+  StartupOptions options;
+  options.portAccess = &access;
+  auto session = StartSession(options, settings, dialogs);
   ASSERT_NE(session, nullptr);
   EXPECT_EQ(session->Platform().Name(), "sim");
   EXPECT_EQ(session->Family(), PlatformFamily::Nt);
   EXPECT_TRUE(dialogs.Shown().empty());
+  EXPECT_EQ(access.calls, (std::vector<std::string>{"bring-up", "grant"}));
+  StopSession(std::move(session));
+  EXPECT_EQ(access.calls.back(), "tear-down");
+}
+
+TEST(Startup, WithoutPortAccessTheProgramStopsWithTheDriverMessage) {
+  struct Case {
+    const char* name;
+    bool hasLayer, ready, direct, grantTakes;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"no port-access layer", false, false, false, false, {}},
+      {"driver not ready", true, false, false, true, {"bring-up", "tear-down"}},
+      {"the grant does not take", true, true, false, false, {"bring-up", "grant", "tear-down"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryRegistry settings;
+    RecordingDialogs dialogs;
+    ScriptedPortAccess access;
+    access.ready = c.ready;
+    access.direct = c.direct;
+    access.grantTakes = c.grantTakes;
+    StartupOptions options;
+    if (c.hasLayer) options.portAccess = &access;
+    EXPECT_EQ(StartSession(options, settings, dialogs), nullptr);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].text, "Driver tormixio.sys is not Loaded!");
+    EXPECT_EQ(dialogs.Shown()[0].caption, "Warning");
+    EXPECT_EQ(dialogs.Shown()[0].buttons, std::vector<DialogButton>{DialogButton::Ok});
+    EXPECT_EQ(access.calls, c.calls);
+  }
+}
+
+TEST(Startup, DirectPortAccessAloneIsEnough) {
+  MemoryRegistry settings;
+  RecordingDialogs dialogs;
+  ScriptedPortAccess access;
+  access.ready = false;
+  access.direct = true;
+  StartupOptions options;
+  options.portAccess = &access;
+  options.programDirectory = "/opt/tormix";
+  auto session = StartSession(options, settings, dialogs);
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(session->ProgramDirectory, "/opt/tormix");
 }
 
 TEST(Startup, UnknownBackendStopsWithTheGeneralErrorBox) {

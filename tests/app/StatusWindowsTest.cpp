@@ -11,7 +11,7 @@
 #include "app/RecordingDialogs.h"
 #include "app/Startup.h"
 #include "app/status/RecordingStatusUi.h"
-#include "platform/MemoryRegistry.h"
+#include "tests/support/BenchSession.h"
 
 namespace tormix {
 namespace {
@@ -21,14 +21,14 @@ using Events = std::vector<std::string>;
 // The status and message windows of a session on the bench, shown by a recorder.
 class StatusWindows : public ::testing::Test {
  protected:
-  StatusWindows() : session_(StartSession({}, settings_, dialogs_)) {
-    session_->Status().SetDisplay(&ui_);
-    session_->Messages().SetDisplay(&ui_);
+  StatusWindows() {
+    session().Status().SetDisplay(&ui_);
+    session().Messages().SetDisplay(&ui_);
   }
 
-  Session& session() { return *session_; }
-  StatusReporter& status() { return session_->Status(); }
-  MessageLog& messages() { return session_->Messages(); }
+  Session& session() { return bench_.session(); }
+  StatusReporter& status() { return session().Status(); }
+  MessageLog& messages() { return session().Messages(); }
 
   // A device loop as the modules run it: one transfer, one step and the event pump per
   // location, stopping after the last location, on a break or on a failed transfer.
@@ -45,9 +45,7 @@ class StatusWindows : public ::testing::Test {
     return success;
   }
 
-  MemoryRegistry settings_;
-  RecordingDialogs dialogs_;
-  std::unique_ptr<Session> session_;
+  tormix::testing::BenchSession bench_;
   RecordingStatusUi ui_;
 };
 

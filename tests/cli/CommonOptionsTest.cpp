@@ -5,38 +5,19 @@
 #include <sstream>
 
 #include "cli/Commands.h"
+#include "tests/cli/CliRunner.h"
 #include "tests/support/TempDirectory.h"
 
 namespace tormix::cli {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome RunCli(const std::vector<std::string>& words) {
-  for (const Command& command : AllCommands()) {
-    if (command.name != words.at(0)) continue;
-    std::vector<OptionSpec> accepted = CommonOptions();
-    accepted.insert(accepted.end(), command.options.begin(), command.options.end());
-    CommandLine line({words.begin() + 1, words.end()}, accepted);
-    std::ostringstream out;
-    std::ostringstream err;
-    CommandContext context{line, out, err, ""};
-    const int status = command.run(context);
-    return {status, out.str(), err.str()};
-  }
-  ADD_FAILURE() << "no command " << words.at(0);
-  return {};
-}
+using testing::RunCli;
 
 TEST(CommonOptions, TheBenchProfileAndTheTraceReachTheBench) {
-  testsupport::TempDirectory directory;
+  tormix::testing::TempDirectory directory;
   std::ofstream(directory.File("bench.ini")) << "adapter = i2c\nfault-seed = 9\nfault = drop-drive 0.5\n";
   const std::string trace = directory.File("run.vcd");
-  const Outcome outcome = RunCli({"bench", "--bench", directory.File("bench.ini"), "--trace", trace});
+  const testing::CliOutcome outcome = RunCli({"bench", "--bench", directory.File("bench.ini"), "--trace", trace});
   EXPECT_EQ(outcome.status, kExitSuccess) << outcome.err;
   EXPECT_NE(outcome.out.find("Base unit: on LPT1, I2C Adapter"), std::string::npos) << outcome.out;
   EXPECT_NE(outcome.out.find("Trace: " + trace), std::string::npos) << outcome.out;
@@ -48,12 +29,12 @@ TEST(CommonOptions, TheBenchProfileAndTheTraceReachTheBench) {
 }
 
 TEST(CommonOptions, ABadProfileStopsTheCommandNamingItsLine) {
-  testsupport::TempDirectory directory;
+  tormix::testing::TempDirectory directory;
   std::ofstream(directory.File("bad.ini")) << "adapter = i2c\nsocket = 24C02\n";
-  const Outcome outcome = RunCli({"bench", "--bench", directory.File("bad.ini")});
+  const testing::CliOutcome outcome = RunCli({"bench", "--bench", directory.File("bad.ini")});
   EXPECT_EQ(outcome.status, kExitUsage);
   EXPECT_NE(outcome.err.find("bad.ini, line 2: no chip model of \"24C02\""), std::string::npos) << outcome.err;
-  const Outcome onHardware = RunCli({"bench", "--backend", "linux", "--trace", directory.File("x.vcd")});
+  const testing::CliOutcome onHardware = RunCli({"bench", "--backend", "linux", "--trace", directory.File("x.vcd")});
   EXPECT_EQ(onHardware.status, kExitUsage);
   EXPECT_NE(onHardware.err.find("belong to the simulated bench"), std::string::npos) << onHardware.err;
 }

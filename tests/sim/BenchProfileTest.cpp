@@ -127,7 +127,7 @@ TEST(BenchProfile, ABadLineIsRefusedByItsNumber) {
 }
 
 TEST(BenchProfile, AFileThatCannotBeReadIsNamed) {
-  testsupport::TempDirectory directory;
+  testing::TempDirectory directory;
   EXPECT_THROW(ReadBenchProfile(directory.File("missing.ini")), PlatformFault);
   std::ofstream(directory.File("bench.ini")) << "adapter = i2c\ntrace = out.vcd\n";
   const BenchProfile profile = ReadBenchProfile(directory.File("bench.ini"));
@@ -174,7 +174,7 @@ TEST(BenchBackend, AnAutoSocketFollowsTheProgrammersDevice) {
 }
 
 TEST(ChipMemory, ItsCellsOutliveTheRunInTheirFile) {
-  testsupport::TempDirectory directory;
+  testing::TempDirectory directory;
   const std::string file = directory.File("chips/24C02.bin");
   {
     ChipMemory memory(file, 256, 0xFF);

@@ -105,7 +105,7 @@ VcdFile ReadVcd(const std::string& path) {
 }
 
 TEST(VcdTrace, APinToggleOnTheBenchGivesAWellFormedDump) {
-  testsupport::TempDirectory directory;
+  testing::TempDirectory directory;
   const std::string path = directory.File("toggle.vcd");
   std::vector<simpc::VirtualTime> writes;
   {
@@ -138,7 +138,7 @@ TEST(VcdTrace, APinToggleOnTheBenchGivesAWellFormedDump) {
 }
 
 TEST(VcdTrace, TimesNeverGoBackAndTheHeaderClosesTheDeclarations) {
-  testsupport::TempDirectory directory;
+  testing::TempDirectory directory;
   const std::string path = directory.File("clamp.vcd");
   {
     VcdTrace trace(path);

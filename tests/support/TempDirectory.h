@@ -5,18 +5,19 @@
 #include <random>
 #include <string>
 
-namespace tormix::testsupport {
+namespace tormix::testing {
 
-// A directory of the test's own, removed with everything in it when the test ends, so
-// that no test writes to the user's configuration or data.
+// A fresh, empty directory under the system's temporary directory, removed with everything
+// in it when the object goes.
 class TempDirectory {
  public:
   TempDirectory() {
-    static std::atomic<unsigned> counter{0};
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("tormix-test-" + std::to_string(random()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(path_);
+    static std::atomic<int> counter{0};
+    const auto base = std::filesystem::temp_directory_path();
+    std::random_device random;  // tests run in parallel processes, each with its own directories
+    do {
+      path_ = base / ("tormix-test-" + std::to_string(random()) + "-" + std::to_string(counter++));
+    } while (!std::filesystem::create_directory(path_));
   }
   ~TempDirectory() {
     std::error_code ignored;
@@ -32,4 +33,4 @@ class TempDirectory {
   std::filesystem::path path_;
 };
 
-}  // namespace tormix::testsupport
+}  // namespace tormix::testing
