@@ -15,6 +15,9 @@ class PortAccess {
   // Once the start-up check has passed: gives the program's process the ports. False when
   // they are still not usable, which stops the start-up as a missing driver does.
   virtual bool GrantPorts(Session& session) = 0;
+  // Then: the port settings, and a first calibration where the PC's timing is known and
+  // none is stored yet.
+  virtual void LoadSettings(Session& session) = 0;
   // At exit.
   virtual void TearDown(Session& session) = 0;
 };

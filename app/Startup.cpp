@@ -46,6 +46,7 @@ std::unique_ptr<Session> StartSessionOn(std::unique_ptr<Backend> backend, const 
       StopSession(std::move(session));
       return nullptr;
     }
+    access->LoadSettings(*session);
   } catch (const PlatformFault& fault) {
     dialogs.ShowGeneralError(fault.what());
     StopSession(std::move(session));

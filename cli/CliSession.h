@@ -7,7 +7,7 @@
 #include "cli/Command.h"
 #include "cli/ConsoleStatus.h"
 #include "platform/Registry.h"
-#include "ports/NTDriver.h"
+#include "ports/PortStartup.h"
 
 namespace tormix::cli {
 
@@ -29,7 +29,7 @@ class CliSession {
   ConsoleStatusDisplay statusDisplay_;
   ConsoleMessageDisplay messageDisplay_;
   std::unique_ptr<ConsolePump> pump_;
-  NTDriverPortAccess portAccess_;
+  PortStartup portAccess_;
   std::unique_ptr<Session> session_;
 };
 

@@ -15,6 +15,7 @@ const std::vector<OptionSpec>& CommonOptions() {
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands{
       BenchCommand(),
+      CalibrateCommand(),
       DevicesCommand(),
   };
   return commands;

@@ -43,6 +43,9 @@ class Backend {
   // What the front end shows once at start-up, such as the bench's fault seed (so that a
   // failing run can be repeated); empty for nothing.
   virtual std::string Notes() const { return {}; }
+  // True where the PC's timing is known in advance, so that a missing calibration can be
+  // measured at start-up without asking the user (the simulated PC).
+  virtual bool TimingKnown() const { return false; }
 };
 
 // Builds the backend named in `options`; throws PlatformFault for an unknown name or a

@@ -66,15 +66,6 @@ bool GrantAllPorts(Session& session);
 // the program's process closes it.
 void TearDownPortAccess(Session& session);
 
-// The driver client as the start-up routine's port-access layer. It keeps no state: one
-// object serves any number of sessions.
-class NTDriverPortAccess : public PortAccess {
- public:
-  void BringUp(Session& session) override { BringUpPortAccess(session); }
-  bool GrantPorts(Session& session) override { return GrantAllPorts(session); }
-  void TearDown(Session& session) override { TearDownPortAccess(session); }
-};
-
 // A few lines on how the program reaches the ports, for `tormix-cli bench`.
 std::string DescribePortAccess(const Session& session);
 

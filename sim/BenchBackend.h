@@ -36,6 +36,7 @@ class BenchBackend : public Backend {
   ServiceManager& Services() override { return pc_.Services(); }
   std::string Describe() const override;
   std::string Notes() const override;
+  bool TimingKnown() const override { return true; }
 
   simpc::SimPc& Pc() { return pc_; }
   const BenchProfile& Profile() const { return profile_; }

@@ -37,6 +37,7 @@ class ScriptedPortAccess : public PortAccess {
     calls.push_back("grant");
     return grantTakes;
   }
+  void LoadSettings(Session&) override { calls.push_back("settings"); }
   void TearDown(Session&) override { calls.push_back("tear-down"); }
 };
 
@@ -51,7 +52,7 @@ TEST(Startup, StartsOnTheBenchByDefault) {
   EXPECT_EQ(session->Platform().Name(), "sim");
   EXPECT_EQ(session->Family(), PlatformFamily::Nt);
   EXPECT_TRUE(dialogs.Shown().empty());
-  EXPECT_EQ(access.calls, (std::vector<std::string>{"bring-up", "grant"}));
+  EXPECT_EQ(access.calls, (std::vector<std::string>{"bring-up", "grant", "settings"}));
   StopSession(std::move(session));
   EXPECT_EQ(access.calls.back(), "tear-down");
 }

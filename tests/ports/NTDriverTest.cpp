@@ -1,6 +1,7 @@
 // The driver client: the service operations, the bring-up at start-up, the grant and the
 // tear-down, against the simulated PC's service manager and the real driver module.
 #include "ports/NTDriver.h"
+#include "ports/PortStartup.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +131,7 @@ class NTDriverTest : public ::testing::Test {
  private:
   std::unique_ptr<bench::BenchBackend> machine_;
   MemoryRegistry settings_;
-  NTDriverPortAccess access_;
+  PortStartup access_;
 };
 
 TEST_F(NTDriverTest, OnAFreshMachineTheDriverIsInstalledStartedAndRemovedAtExit) {
