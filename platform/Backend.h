@@ -8,6 +8,7 @@
 #include "platform/PlatformFamily.h"
 #include "platform/PortBus.h"
 #include "platform/ProcessControl.h"
+#include "platform/SerialPorts.h"
 
 namespace tormix {
 
@@ -32,6 +33,7 @@ class Backend {
   virtual Cpu& Processor() = 0;
   virtual ProcessControl& Process() = 0;
   virtual Files& FileSystem() = 0;
+  virtual SerialPorts& Serial() = 0;  // on the COM ports that FileSystem() opens
   // A few lines on the backend's state, for diagnostics (`tormix-cli bench`).
   virtual std::string Describe() const = 0;
 };

@@ -18,6 +18,7 @@ class BenchBackend : public Backend {
   Cpu& Processor() override { return pc_.Processor(); }
   ProcessControl& Process() override { return pc_.Process(); }
   Files& FileSystem() override { return pc_.Files(); }
+  SerialPorts& Serial() override { return pc_.Serial(); }
   std::string Describe() const override { return pc_.Describe(); }
 
   simpc::SimPc& Pc() { return pc_; }

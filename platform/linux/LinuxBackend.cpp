@@ -18,6 +18,7 @@
 
 #include "platform/PlatformFault.h"
 #include "platform/linux/LinuxFiles.h"
+#include "platform/linux/LinuxSerialPorts.h"
 
 namespace tormix::linuxpc {
 
@@ -119,6 +120,7 @@ class LinuxBackend : public Backend {
   Cpu& Processor() override { return cpu_; }
   ProcessControl& Process() override { return process_; }
   Files& FileSystem() override { return files_; }
+  SerialPorts& Serial() override { return serial_; }
   std::string Describe() const override {
     return "Linux PC: real I/O ports by port instructions (the program runs the timing and "
            "capture loops itself)\nProgram process " + std::to_string(getpid()) + "\n";
@@ -129,6 +131,7 @@ class LinuxBackend : public Backend {
   LinuxCpu cpu_;
   LinuxProcess process_;
   LinuxFiles files_;
+  LinuxSerialPorts serial_{files_};
 };
 
 }  // namespace

@@ -34,6 +34,8 @@ class SimFiles : public Files {
   // The name goes away; handles already open stay usable until closed.
   void Unregister(const std::string& name);
   bool IsRegistered(const std::string& name) const;
+  // The open instance behind `handle`, or null when the handle is not open.
+  std::shared_ptr<SimOpenDevice> OpenDevice(FileHandle handle) const;
 
   FileHandle Open(const std::string& name) override;
   bool Close(FileHandle handle) override;
@@ -50,7 +52,6 @@ class SimFiles : public Files {
   };
   static std::string Canonical(const std::string& name);
   bool Finish(std::uint32_t error) const;
-  std::shared_ptr<SimOpenDevice> Find(FileHandle handle) const;
 
   mutable std::mutex lock_;
   std::map<std::string, SimDeviceFactory> names_;

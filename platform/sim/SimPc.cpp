@@ -76,11 +76,23 @@ SimPc::SimPc(SimPcConfig config)
     printerPorts_.push_back(std::make_unique<PrinterPort>(port.name, port.base));
     bus_.Attach(port.base, PrinterPort::kRegisterCount, *printerPorts_.back());
   }
+  for (const SimPortConfig& port : config_.serialPorts) {
+    uarts_.push_back(std::make_unique<Uart16550>(port.name, port.base, bus_));
+    bus_.Attach(port.base, Uart16550::kRegisterCount, *uarts_.back());
+    serialDrivers_.push_back(std::make_unique<SimSerialDriver>(*uarts_.back(), bus_));
+  }
   // A port that exists opens by its name; what an open instance offers beyond that comes
-  // with the device behind it.
+  // with the device behind it. A serial port's open claims its UART for the system's driver.
   auto plain = [](std::uint32_t*) { return std::make_unique<SimOpenDevice>(); };
   for (const SimPortConfig& port : config_.printerPorts) files_.Register(port.name, plain);
-  for (const SimPortConfig& port : config_.serialPorts) files_.Register(port.name, plain);
+  for (auto& driver : serialDrivers_) {
+    SimSerialDriver* serial = driver.get();
+    files_.Register(serial->Uart().Name(), [serial](std::uint32_t* error) -> std::unique_ptr<SimOpenDevice> {
+      *error = serial->Open();
+      if (*error != syserror::kSuccess) return nullptr;
+      return std::make_unique<SimSerialHandle>(*serial);
+    });
+  }
 }
 
 SimPc::~SimPc() = default;
@@ -100,6 +112,20 @@ PrinterPort* SimPc::FindPrinterPort(std::string_view name) {
 PrinterPort* SimPc::PrinterPortAt(std::uint16_t base) {
   for (auto& port : printerPorts_) {
     if (port->Base() == base) return port.get();
+  }
+  return nullptr;
+}
+
+Uart16550* SimPc::FindUart(std::string_view name) {
+  for (auto& uart : uarts_) {
+    if (uart->Name() == name) return uart.get();
+  }
+  return nullptr;
+}
+
+Uart16550* SimPc::UartAt(std::uint16_t base) {
+  for (auto& uart : uarts_) {
+    if (uart->Base() == base) return uart.get();
   }
   return nullptr;
 }
@@ -138,8 +164,9 @@ std::string SimPc::Describe() const {
     add("%s: base %03X, %s", port->Name().c_str(), port->Base(),
         port->Plugged() ? "adapter plugged in" : "nothing plugged in");
   }
-  for (const SimPortConfig& port : config_.serialPorts) {
-    add("%s: base %03X", port.name.c_str(), port.base);
+  for (const auto& uart : uarts_) {
+    add("%s: base %03X, 16550 UART, %s", uart->Name().c_str(), uart->Base(),
+        uart->Connected() ? "peer connected" : "nothing connected");
   }
   const char* access = "every port";
   if (config_.family == PlatformFamily::Nt) {

@@ -14,8 +14,10 @@
 #include "platform/sim/CmosClock.h"
 #include "platform/sim/IoPermissionMap.h"
 #include "platform/sim/PrinterPort.h"
+#include "platform/sim/SimSerialDriver.h"
 #include "platform/sim/SimFiles.h"
 #include "platform/sim/SimBus.h"
+#include "platform/sim/Uart16550.h"
 #include "platform/sim/VirtualClock.h"
 
 namespace tormix::simpc {
@@ -37,8 +39,8 @@ struct SimPcConfig {
   std::optional<std::int64_t> rtcStartUnixSeconds;
 };
 
-// The simulated PC: the shared clock, the port bus with the CMOS clock and the printer
-// ports on it, the processor's interrupt flag and the program's process with its I/O
+// The simulated PC: the shared clock, the port bus with the CMOS clock, the printer ports
+// and the serial ports' UARTs on it (each with the system's serial driver on top), the processor's interrupt flag and the program's process with its I/O
 // permission map. On the NT family the process may touch no port until a map is installed
 // for it; on the 9x family it may touch every port.
 class SimPc {
@@ -59,10 +61,16 @@ class SimPc {
   ProcessControl& Process();
   // The namespace of devices that open by name; the configured LPT and COM ports are in it.
   SimFiles& Files() { return files_; }
+  // The system's serial API on the COM ports that Files() opens.
+  SerialPorts& Serial() { return serial_; }
 
   PrinterPort* FindPrinterPort(std::string_view name);
   PrinterPort* PrinterPortAt(std::uint16_t base);
   const std::vector<std::unique_ptr<PrinterPort>>& PrinterPorts() const { return printerPorts_; }
+
+  Uart16550* FindUart(std::string_view name);
+  Uart16550* UartAt(std::uint16_t base);
+  const std::vector<std::unique_ptr<Uart16550>>& Uarts() const { return uarts_; }
 
   // Makes `map` the permission map of process `processId` (a copy, taken now). False, and
   // nothing changed, when no such process exists.
@@ -83,7 +91,10 @@ class SimPc {
   SimBus bus_;
   CmosClock cmos_;
   std::vector<std::unique_ptr<PrinterPort>> printerPorts_;
-  SimFiles files_;
+  std::vector<std::unique_ptr<Uart16550>> uarts_;
+  std::vector<std::unique_ptr<SimSerialDriver>> serialDrivers_;
+  SimFiles files_;  // after the ports: an open port's instance goes before its chip
+  SimSerialPorts serial_{files_};
   IoPermissionMap programMap_;
   std::unique_ptr<ProcessPorts> programPorts_;
   std::unique_ptr<KernelPortAccess> kernelPorts_;
