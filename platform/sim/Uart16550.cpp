@@ -395,6 +395,7 @@ void Uart16550::Write(std::uint16_t offset, std::uint8_t value, VirtualTime now)
       break;
     case kInterruptId: {  // FIFO control on write
       const bool enable = (value & 0x01) != 0;
+      const bool hadToSend = !txHolding_.empty();
       if (enable != fifoEnabled_) {
         rxFifo_.clear();
         txHolding_.clear();
@@ -406,7 +407,7 @@ void Uart16550::Write(std::uint16_t offset, std::uint8_t value, VirtualTime now)
         static constexpr std::size_t kTriggers[] = {1, 4, 8, 14};
         rxTrigger_ = kTriggers[value >> 6];
       }
-      if (txHolding_.empty()) threInterrupt_ = true;
+      if (hadToSend && txHolding_.empty()) threInterrupt_ = true;
       break;
     }
     case kLineControl: lcr_ = value; break;
