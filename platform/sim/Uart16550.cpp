@@ -289,13 +289,14 @@ bool Uart16550::RxdLevel(VirtualTime now) {
 }
 
 void Uart16550::ReportLines(VirtualTime now) {
+  if (!listener_) return;  // Listen() starts from the levels of its moment
   const std::uint8_t control = ExternalControlLines();
   const bool levels[5] = {TxdLevel(now), RxdLevel(now), (control & serialline::kRts) != 0,
                           (control & serialline::kDtr) != 0, (peerStatusLines_ & serialline::kCts) != 0};
   for (int i = 0; i < 5; ++i) {
     if (levels[i] == reported_[i]) continue;
     reported_[i] = levels[i];
-    if (listener_) listener_->SerialLineChanged(kSerialSignals[i], levels[i], now);
+    listener_->SerialLineChanged(kSerialSignals[i], levels[i], now);
   }
 }
 

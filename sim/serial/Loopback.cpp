@@ -18,6 +18,7 @@ void Loopback::Connected(simpc::SerialPeerLine& line, simpc::VirtualTime now) {
 void Loopback::Disconnected(simpc::VirtualTime) { line_ = nullptr; }
 
 void Loopback::CharacterFromPc(const simpc::SerialCharacter& character, simpc::VirtualTime) {
+  if (passed_.size() == kHistory) passed_.pop_front();
   passed_.push_back(character);
   if (line_) line_->SendCharacter(character.data, character.frame, character.start);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <deque>
 
 #include "platform/sim/SerialPeer.h"
 
@@ -17,16 +17,17 @@ class Loopback : public simpc::SerialPeer {
   void CharacterFromPc(const simpc::SerialCharacter& character, simpc::VirtualTime now) override;
   void ControlLinesChanged(std::uint8_t lines, simpc::VirtualTime now) override;
 
-  // Every character that went round, in order; read it with the bus held or while the
-  // line is quiet.
-  const std::vector<simpc::SerialCharacter>& Passed() const { return passed_; }
+  // The latest characters that went round (at most kHistory), oldest first; read them with
+  // the bus held or while the line is quiet.
+  static constexpr std::size_t kHistory = 4096;
+  const std::deque<simpc::SerialCharacter>& Passed() const { return passed_; }
 
  private:
   void Mirror(std::uint8_t lines, simpc::VirtualTime now);
 
   simpc::SerialPeerLine* line_ = nullptr;
   bool breakOn_ = false;
-  std::vector<simpc::SerialCharacter> passed_;
+  std::deque<simpc::SerialCharacter> passed_;
 };
 
 }  // namespace tormix::bench

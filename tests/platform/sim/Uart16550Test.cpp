@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/sim/SimPc.h"
+#include "platform/SerialPorts.h"
 #include "sim/serial/Loopback.h"
 
 namespace tormix::simpc {
@@ -133,7 +134,9 @@ TEST_F(UartTest, WithoutFifoASecondCharacterOverrunsTheFirst) {
     l.SendCharacter(0x11, l.PcFrame(), now);
     l.SendCharacter(0x22, l.PcFrame(), now);  // queued behind the first
   });
-  Pass(30 * kBit9600);
+  Pass(11 * kBit9600);
+  EXPECT_EQ(In(kLsr) & 0x03, 0x01) << "one character time: only the first is in";
+  Pass(10 * kBit9600);
   EXPECT_EQ(In(kLsr) & 0x03, 0x03);
   EXPECT_EQ(In(kLsr) & 0x03, 0x01) << "reading the status clears the overrun";
   EXPECT_EQ(In(kData), 0x22);
@@ -257,6 +260,73 @@ TEST_F(UartTest, TheTraceSeesEveryEdgeInTimeOrder) {
   EXPECT_EQ(trace.changes, expected);
   EXPECT_NEAR(static_cast<double>(expected.back().at - start), 9.0 * 1e9 / 9600, 2.0);
   uart_.Connect(nullptr);
+}
+
+TEST_F(UartTest, TheSystemDriverAndTheRegistersShareTheChip) {
+  bench::Loopback plug;
+  uart_.Connect(&plug);
+  const FileHandle handle = pc_.Files().Open("COM1");
+  ASSERT_NE(handle, kInvalidFileHandle);
+  SerialPorts& api = pc_.Serial();
+  ASSERT_TRUE(api.SetState(handle, {115200, 8, serial::kNoParity, serial::kOneStopBit, RtsControl::Enable}));
+  EXPECT_EQ(In(kMcr), 0x0B) << "the driver set DTR, RTS and OUT2";
+  EXPECT_EQ(uart_.Divisor(), 1);
+  ASSERT_TRUE(api.SetTimeouts(handle, {0, 0, 20, 0, 20}));
+
+  const std::uint8_t out[] = {0x10, 0x20, 0x30};
+  std::uint8_t in[8] = {};
+  std::uint32_t moved = 0;
+  ASSERT_TRUE(api.Write(handle, out, 3, &moved));
+  EXPECT_EQ(moved, 3u);
+  ASSERT_TRUE(api.Read(handle, in, 3, &moved));
+  ASSERT_EQ(moved, 3u) << "the driver took every byte the plug returned";
+  EXPECT_EQ(in[2], 0x30);
+  EXPECT_EQ(In(kLsr) & 0x01, 0x00) << "nothing was left in the chip";
+
+  // The program takes the chip: no UART interrupts, so the driver neither receives nor sends.
+  Out(kIer, 0x00);
+  Out(kData, 0x44);
+  ASSERT_TRUE(api.Read(handle, in, 1, &moved));
+  EXPECT_EQ(moved, 0u);
+  EXPECT_EQ(In(kLsr) & 0x01, 0x01);
+  EXPECT_EQ(In(kData), 0x44);
+  const VirtualTime before = Now();
+  ASSERT_TRUE(api.Write(handle, out, 3, &moved));
+  EXPECT_EQ(moved, 0u) << "the write timed out";
+  EXPECT_GE(Now() - before, 20'000'000u);
+
+  ASSERT_TRUE(pc_.Files().Close(handle));
+  EXPECT_EQ(In(kMcr), 0x00) << "closing dropped DTR, RTS and OUT2";
+  uart_.Connect(nullptr);
+}
+
+TEST(UartPacing, UnderRealtimePacingASerialReadWaitsInWallTime) {
+  SimPcConfig config;
+  config.pacing = Pacing::Realtime;
+  SimPc pc(config);
+  bench::Loopback plug;
+  pc.FindUart("COM1")->Connect(&plug);
+  const FileHandle handle = pc.Files().Open("COM1");
+  ASSERT_NE(handle, kInvalidFileHandle);
+  SerialPorts& api = pc.Serial();
+  ASSERT_TRUE(api.SetTimeouts(handle, {0, 0, 30, 0, 0}));
+  const std::uint8_t out[] = {0x5A, 0xA5};
+  std::uint8_t in[4] = {};
+  std::uint32_t moved = 0;
+  ASSERT_TRUE(api.Write(handle, out, 2, &moved));
+  ASSERT_TRUE(api.Read(handle, in, 2, &moved));
+  EXPECT_EQ(moved, 2u);
+  EXPECT_EQ(in[1], 0xA5);
+
+  const VirtualTime wallBefore = pc.Clock().WallNow();
+  const VirtualTime virtualBefore = pc.Clock().Now();
+  ASSERT_TRUE(api.Read(handle, in, 1, &moved));
+  EXPECT_EQ(moved, 0u);
+  EXPECT_GE(pc.Clock().WallNow() - wallBefore, 29'000'000u);
+  EXPECT_GE(pc.Clock().Now() - virtualBefore, 30'000'000u);
+  EXPECT_LE(pc.Clock().Now(), pc.Clock().WallNow()) << "never ahead of the wall clock";
+  pc.Files().Close(handle);
+  pc.FindUart("COM1")->Connect(nullptr);
 }
 
 }  // namespace
