@@ -102,33 +102,28 @@ PortBus& SimPc::KernelPorts() { return *kernelPorts_; }
 Cpu& SimPc::Processor() { return *cpu_; }
 ProcessControl& SimPc::Process() { return *process_; }
 
-PrinterPort* SimPc::FindPrinterPort(std::string_view name) {
-  for (auto& port : printerPorts_) {
+namespace {
+template <typename Port>
+Port* Named(const std::vector<std::unique_ptr<Port>>& ports, std::string_view name) {
+  for (const auto& port : ports) {
     if (port->Name() == name) return port.get();
   }
   return nullptr;
 }
 
-PrinterPort* SimPc::PrinterPortAt(std::uint16_t base) {
-  for (auto& port : printerPorts_) {
+template <typename Port>
+Port* At(const std::vector<std::unique_ptr<Port>>& ports, std::uint16_t base) {
+  for (const auto& port : ports) {
     if (port->Base() == base) return port.get();
   }
   return nullptr;
 }
+}  // namespace
 
-Uart16550* SimPc::FindUart(std::string_view name) {
-  for (auto& uart : uarts_) {
-    if (uart->Name() == name) return uart.get();
-  }
-  return nullptr;
-}
-
-Uart16550* SimPc::UartAt(std::uint16_t base) {
-  for (auto& uart : uarts_) {
-    if (uart->Base() == base) return uart.get();
-  }
-  return nullptr;
-}
+PrinterPort* SimPc::FindPrinterPort(std::string_view name) { return Named(printerPorts_, name); }
+PrinterPort* SimPc::PrinterPortAt(std::uint16_t base) { return At(printerPorts_, base); }
+Uart16550* SimPc::FindUart(std::string_view name) { return Named(uarts_, name); }
+Uart16550* SimPc::UartAt(std::uint16_t base) { return At(uarts_, base); }
 
 bool SimPc::InstallIoMap(std::uint32_t processId, const IoPermissionMap& map) {
   if (processId != config_.programProcessId) return false;

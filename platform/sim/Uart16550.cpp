@@ -1,6 +1,7 @@
 #include "platform/sim/Uart16550.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tormix::simpc {
 
@@ -288,13 +289,17 @@ bool Uart16550::RxdLevel(VirtualTime now) {
   return rxWire_.front().LevelAt(now - rxWire_.front().start);
 }
 
-void Uart16550::ReportLines(VirtualTime now) {
-  if (!listener_) return;  // Listen() starts from the levels of its moment
+std::array<bool, 5> Uart16550::Levels(VirtualTime now) {
   const std::uint8_t control = ExternalControlLines();
-  const bool levels[5] = {TxdLevel(now), RxdLevel(now), (control & serialline::kRts) != 0,
-                          (control & serialline::kDtr) != 0, (peerStatusLines_ & serialline::kCts) != 0};
-  for (int i = 0; i < 5; ++i) {
-    if (levels[i] == reported_[i]) continue;
+  return {TxdLevel(now), RxdLevel(now), (control & serialline::kRts) != 0, (control & serialline::kDtr) != 0,
+          (peerStatusLines_ & serialline::kCts) != 0};
+}
+
+void Uart16550::ReportLines(VirtualTime now, bool all) {
+  if (!listener_) return;  // Listen() starts from the levels of its moment
+  const std::array<bool, 5> levels = Levels(now);
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (levels[i] == reported_[i] && !all) continue;
     reported_[i] = levels[i];
     listener_->SerialLineChanged(kSerialSignals[i], levels[i], now);
   }
@@ -447,14 +452,7 @@ void Uart16550::Listen(SerialLineListener* listener) {
     const VirtualTime now = Now();
     Settle(now);
     listener_ = listener;
-    if (!listener_) return;
-    const std::uint8_t control = ExternalControlLines();
-    const bool levels[5] = {TxdLevel(now), RxdLevel(now), (control & serialline::kRts) != 0,
-                            (control & serialline::kDtr) != 0, (peerStatusLines_ & serialline::kCts) != 0};
-    for (int i = 0; i < 5; ++i) {
-      reported_[i] = levels[i];
-      listener_->SerialLineChanged(kSerialSignals[i], levels[i], now);
-    }
+    ReportLines(now, true);
   });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -104,7 +105,8 @@ class Uart16550 : public PortDevice, public TimedDevice {
   std::uint8_t ExternalControlLines() const;
   std::uint8_t ModemInputs() const;  // CTS, DSR, RI, DCD as the chip sees them
   void ModemInputsMayHaveChanged();
-  void ReportLines(VirtualTime now);
+  std::array<bool, 5> Levels(VirtualTime now);  // in kSerialSignals order
+  void ReportLines(VirtualTime now, bool all = false);
   bool TxdLevel(VirtualTime now) const;
   bool RxdLevel(VirtualTime now);
   std::uint8_t LineStatus(VirtualTime now) const;
@@ -158,7 +160,7 @@ class Uart16550 : public PortDevice, public TimedDevice {
   VirtualTime wakeAsked_ = kNever;
 
   // Line levels last reported to the listener, in kSerialSignals order.
-  bool reported_[5] = {true, true, false, false, false};
+  std::array<bool, 5> reported_{true, true, false, false, false};
 };
 
 }  // namespace tormix::simpc
