@@ -20,6 +20,22 @@ namespace tormix {
 
 class PortAccess;
 
+// The serial port as the program uses it, through the system and through its UART's
+// registers. The port settings fill in the name and the base ("ComPort", "ComPortAddress");
+// SetComRegisters (ports/ComPort.h) derives the register addresses from the base. A base of
+// 0 means there is no UART to touch.
+struct ComPortState {
+  FileHandle ComHandle = kInvalidFileHandle;  // the open port; -1 when closed
+  std::string PortName = "COM2";
+  std::uint16_t Base = 0;
+  std::uint16_t DataRegister = 0;  // transmit holding / receive buffer; divisor low
+  std::uint16_t InterruptEnableRegister = 0;  // divisor high
+  std::uint16_t LineControlRegister = 0;
+  std::uint16_t ModemControlRegister = 0;
+  std::uint16_t LineStatusRegister = 0;
+  std::uint16_t ModemStatusRegister = 0;
+};
+
 // Everything that is program-wide for one run: the platform chosen at start-up, the
 // settings store, the UI seams, and the values the program's modules share. Nothing of
 // this is a global, so the GUI, the CLI and every test each have their own.
@@ -37,6 +53,7 @@ class Session {
   ProcessControl& Process() { return backend_->Process(); }
   Files& FileSystem() { return backend_->FileSystem(); }
   ServiceManager& Services() { return backend_->Services(); }
+  SerialPorts& SerialApi() { return backend_->Serial(); }
 
   // The settings store and the UI seams.
   Registry& Settings() { return settings_; }
@@ -99,6 +116,9 @@ class Session {
   // before use, so the first new one of a run is "Untitled1".
   int UntitledCounter = 0;
   std::string NextUntitledName() { return "Untitled" + std::to_string(++UntitledCounter); }
+
+  // The serial port (one serial activity at a time, unguarded).
+  ComPortState Com;
 
  private:
   std::unique_ptr<Backend> backend_;

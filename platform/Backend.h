@@ -9,6 +9,7 @@
 #include "platform/PortBus.h"
 #include "platform/ProcessControl.h"
 #include "platform/ServiceManager.h"
+#include "platform/SerialPorts.h"
 
 namespace tormix {
 
@@ -38,6 +39,7 @@ class Backend {
   // Where kernel drivers are installed and started; a platform without services (the 9x
   // family) answers every call with "not implemented".
   virtual ServiceManager& Services() = 0;
+  virtual SerialPorts& Serial() = 0;  // on the COM ports that FileSystem() opens
   // A few lines on the backend's state, for diagnostics (`tormix-cli bench`).
   virtual std::string Describe() const = 0;
   // What the front end shows once at start-up, such as the bench's fault seed (so that a

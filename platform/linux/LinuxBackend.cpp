@@ -18,6 +18,7 @@
 
 #include "platform/PlatformFault.h"
 #include "platform/linux/LinuxFiles.h"
+#include "platform/linux/LinuxSerialPorts.h"
 
 namespace tormix::linuxpc {
 
@@ -122,6 +123,7 @@ class LinuxBackend : public Backend {
   // Like the 9x family, Linux runs no kernel driver for the program: port access is the
   // process's own, so there is no service to install.
   ServiceManager& Services() override { return services_; }
+  SerialPorts& Serial() override { return serial_; }
   std::string Describe() const override {
     return "Linux PC: real I/O ports by port instructions (the program runs the timing and "
            "capture loops itself)\nProgram process " + std::to_string(getpid()) + "\n";
@@ -133,6 +135,7 @@ class LinuxBackend : public Backend {
   LinuxProcess process_;
   LinuxFiles files_;
   NoServiceManager services_;
+  LinuxSerialPorts serial_{files_};
 };
 
 }  // namespace

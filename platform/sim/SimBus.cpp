@@ -1,5 +1,6 @@
 #include "platform/sim/SimBus.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -26,6 +27,31 @@ void SimBus::Deny(std::uint16_t port) {
   throw PlatformFault(text);
 }
 
+void SimBus::WakeAt(VirtualTime at, TimedDevice& device) {
+  wakes_.push_back({at, &device});
+  nextWake_ = std::min(nextWake_, at);
+}
+
+void SimBus::RunWakeups(VirtualTime upTo) {
+  // One wake-up at a time, earliest first: a device reports only up to its wake-up's time,
+  // so two devices' reports interleave in time order. A wake-up may ask for more.
+  while (nextWake_ <= upTo) {
+    auto earliest = std::min_element(wakes_.begin(), wakes_.end(),
+                                     [](const PendingWake& a, const PendingWake& b) { return a.at < b.at; });
+    const PendingWake due = *earliest;
+    *earliest = wakes_.back();
+    wakes_.pop_back();
+    nextWake_ = ~VirtualTime{0};
+    for (const PendingWake& wake : wakes_) nextWake_ = std::min(nextWake_, wake.at);
+    due.device->Wake(due.at);
+  }
+}
+
+void SimBus::AdvanceHeldClockTo(VirtualTime t) {
+  clock_.AdvanceTo(t);
+  RunWakeups(clock_.Now());
+}
+
 std::uint8_t SimBus::In8(std::uint16_t port, const IoPermissionMap* map) {
   VirtualTime at;
   std::uint8_t value = 0xFF;
@@ -33,6 +59,7 @@ std::uint8_t SimBus::In8(std::uint16_t port, const IoPermissionMap* map) {
     std::lock_guard<SpinLock> hold(lock_);
     if (map && !map->Allows(port)) Deny(port);
     at = clock_.AdvanceForAccess(InterruptsEnabled());
+    if (at >= nextWake_) RunWakeups(at);
     accesses_.store(accesses_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     const Slot& slot = slots_[slotOfPort_[port]];
     if (slot.device) value = slot.device->Read(static_cast<std::uint16_t>(port - slot.base), at);
@@ -47,6 +74,7 @@ void SimBus::Out8(std::uint16_t port, std::uint8_t value, const IoPermissionMap*
     std::lock_guard<SpinLock> hold(lock_);
     if (map && !map->Allows(port)) Deny(port);
     at = clock_.AdvanceForAccess(InterruptsEnabled());
+    if (at >= nextWake_) RunWakeups(at);
     accesses_.store(accesses_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     const Slot& slot = slots_[slotOfPort_[port]];
     if (slot.device) slot.device->Write(static_cast<std::uint16_t>(port - slot.base), value, at);

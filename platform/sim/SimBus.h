@@ -41,12 +41,24 @@ class SimBus {
     return action();
   }
 
+  // With the bus held: wake `device` at `at` (see TimedDevice). Asking twice gives two
+  // wake-ups; a device keeps track of what it asked for.
+  void WakeAt(VirtualTime at, TimedDevice& device);
+  // With the bus held: a blocking wait ends at `t`; the clock jumps there (never back) and
+  // every wake-up due by then runs, in time order.
+  void AdvanceHeldClockTo(VirtualTime t);
+
  private:
   struct Slot {
     PortDevice* device;
     std::uint16_t base;
   };
+  struct PendingWake {
+    VirtualTime at;
+    TimedDevice* device;
+  };
   [[noreturn]] static void Deny(std::uint16_t port);
+  void RunWakeups(VirtualTime upTo);
 
   VirtualClock& clock_;
   SpinLock lock_;
@@ -54,6 +66,8 @@ class SimBus {
   std::atomic<std::uint64_t> accesses_{0};
   std::vector<Slot> slots_{Slot{nullptr, 0}};  // slot 0: nothing attached
   std::array<std::uint8_t, 65536> slotOfPort_{};
+  std::vector<PendingWake> wakes_;
+  VirtualTime nextWake_ = ~VirtualTime{0};  // the earliest of wakes_, checked on every access
 };
 
 }  // namespace tormix::simpc

@@ -98,7 +98,7 @@ void SimFiles::CloseAll() {
   closing.swap(open_);
 }
 
-std::shared_ptr<SimOpenDevice> SimFiles::Find(FileHandle handle) const {
+std::shared_ptr<SimOpenDevice> SimFiles::OpenDevice(FileHandle handle) const {
   std::lock_guard<std::mutex> hold(lock_);
   auto found = open_.find(handle);
   return found == open_.end() ? nullptr : found->second.device;
@@ -108,21 +108,21 @@ bool SimFiles::DeviceControl(FileHandle handle, std::uint32_t code, const void* 
                              std::uint32_t inputSize, void* output, std::uint32_t outputSize,
                              std::uint32_t* returned) {
   if (returned) *returned = 0;
-  auto device = Find(handle);
+  auto device = OpenDevice(handle);
   if (!device) return Finish(syserror::kInvalidHandle);
   return Finish(device->DeviceControl(code, input, inputSize, output, outputSize, returned));
 }
 
 bool SimFiles::Read(FileHandle handle, void* buffer, std::uint32_t size, std::uint32_t* transferred) {
   if (transferred) *transferred = 0;
-  auto device = Find(handle);
+  auto device = OpenDevice(handle);
   if (!device) return Finish(syserror::kInvalidHandle);
   return Finish(device->Read(buffer, size, transferred));
 }
 
 bool SimFiles::Write(FileHandle handle, const void* buffer, std::uint32_t size, std::uint32_t* transferred) {
   if (transferred) *transferred = 0;
-  auto device = Find(handle);
+  auto device = OpenDevice(handle);
   if (!device) return Finish(syserror::kInvalidHandle);
   return Finish(device->Write(buffer, size, transferred));
 }

@@ -36,6 +36,8 @@ class SimFiles : public Files {
   bool IsRegistered(const std::string& name) const;
   // Closes every open handle, as the end of the process that holds them does.
   void CloseAll();
+  // The open instance behind `handle`, or null when the handle is not open.
+  std::shared_ptr<SimOpenDevice> OpenDevice(FileHandle handle) const;
 
   FileHandle Open(const std::string& name) override;
   bool Close(FileHandle handle) override;
@@ -52,7 +54,6 @@ class SimFiles : public Files {
   };
   static std::string Canonical(const std::string& name);
   bool Finish(std::uint32_t error) const;
-  std::shared_ptr<SimOpenDevice> Find(FileHandle handle) const;
 
   mutable std::mutex lock_;
   std::map<std::string, SimDeviceFactory> names_;

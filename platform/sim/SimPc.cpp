@@ -76,11 +76,23 @@ SimPc::SimPc(SimPcConfig config)
     printerPorts_.push_back(std::make_unique<PrinterPort>(port.name, port.base));
     bus_.Attach(port.base, PrinterPort::kRegisterCount, *printerPorts_.back());
   }
+  for (const SimPortConfig& port : config_.serialPorts) {
+    uarts_.push_back(std::make_unique<Uart16550>(port.name, port.base, bus_));
+    bus_.Attach(port.base, Uart16550::kRegisterCount, *uarts_.back());
+    serialDrivers_.push_back(std::make_unique<SimSerialDriver>(*uarts_.back(), bus_));
+  }
   // A port that exists opens by its name; what an open instance offers beyond that comes
-  // with the device behind it.
+  // with the device behind it. A serial port's open claims its UART for the system's driver.
   auto plain = [](std::uint32_t*) { return std::make_unique<SimOpenDevice>(); };
   for (const SimPortConfig& port : config_.printerPorts) files_.Register(port.name, plain);
-  for (const SimPortConfig& port : config_.serialPorts) files_.Register(port.name, plain);
+  for (auto& driver : serialDrivers_) {
+    SimSerialDriver* serial = driver.get();
+    files_.Register(serial->Uart().Name(), [serial](std::uint32_t* error) -> std::unique_ptr<SimOpenDevice> {
+      *error = serial->Open();
+      if (*error != syserror::kSuccess) return nullptr;
+      return std::make_unique<SimSerialHandle>(*serial);
+    });
+  }
   kernel_ = std::make_unique<SimKernel>(*this);
   services_ = std::make_unique<SimServices>(*kernel_, config_.family, config_.administrator);
 }
@@ -97,19 +109,28 @@ PortBus& SimPc::KernelPorts() { return *kernelPorts_; }
 Cpu& SimPc::Processor() { return *cpu_; }
 ProcessControl& SimPc::Process() { return *process_; }
 
-PrinterPort* SimPc::FindPrinterPort(std::string_view name) {
-  for (auto& port : printerPorts_) {
+namespace {
+template <typename Port>
+Port* Named(const std::vector<std::unique_ptr<Port>>& ports, std::string_view name) {
+  for (const auto& port : ports) {
     if (port->Name() == name) return port.get();
   }
   return nullptr;
 }
 
-PrinterPort* SimPc::PrinterPortAt(std::uint16_t base) {
-  for (auto& port : printerPorts_) {
+template <typename Port>
+Port* At(const std::vector<std::unique_ptr<Port>>& ports, std::uint16_t base) {
+  for (const auto& port : ports) {
     if (port->Base() == base) return port.get();
   }
   return nullptr;
 }
+}  // namespace
+
+PrinterPort* SimPc::FindPrinterPort(std::string_view name) { return Named(printerPorts_, name); }
+PrinterPort* SimPc::PrinterPortAt(std::uint16_t base) { return At(printerPorts_, base); }
+Uart16550* SimPc::FindUart(std::string_view name) { return Named(uarts_, name); }
+Uart16550* SimPc::UartAt(std::uint16_t base) { return At(uarts_, base); }
 
 bool SimPc::InstallIoMap(std::uint32_t processId, const IoPermissionMap& map) {
   if (processId != config_.programProcessId) return false;
@@ -145,8 +166,9 @@ std::string SimPc::Describe() const {
     add("%s: base %03X, %s", port->Name().c_str(), port->Base(),
         port->Plugged() ? "adapter plugged in" : "nothing plugged in");
   }
-  for (const SimPortConfig& port : config_.serialPorts) {
-    add("%s: base %03X", port.name.c_str(), port.base);
+  for (const auto& uart : uarts_) {
+    add("%s: base %03X, 16550 UART, %s", uart->Name().c_str(), uart->Base(),
+        uart->Connected() ? "peer connected" : "nothing connected");
   }
   const char* access = "every port";
   if (config_.family == PlatformFamily::Nt) {

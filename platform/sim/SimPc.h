@@ -17,7 +17,9 @@
 #include "platform/sim/SimBus.h"
 #include "platform/sim/SimFiles.h"
 #include "platform/sim/SimKernel.h"
+#include "platform/sim/SimSerialDriver.h"
 #include "platform/sim/SimServices.h"
+#include "platform/sim/Uart16550.h"
 #include "platform/sim/VirtualClock.h"
 
 namespace tormix::simpc {
@@ -45,10 +47,11 @@ struct SimPcConfig {
   bool rtcRunning = true;           // false: the clock's oscillator is stopped
 };
 
-// The simulated PC: the shared clock, the port bus with the CMOS clock and the printer
-// ports on it, the processor's interrupt flag and the program's process with its I/O
-// permission map, and the kernel with its service manager. On the NT family the process may
-// touch no port until a map is installed for it; on the 9x family it may touch every port.
+// The simulated PC: the shared clock, the port bus with the CMOS clock, the printer ports
+// and the serial ports' UARTs on it (each with the system's serial driver on top), the
+// processor's interrupt flag, the program's process with its I/O permission map, and the
+// kernel with its service manager. On the NT family the process may touch no port until a
+// map is installed for it; on the 9x family it may touch every port.
 class SimPc {
  public:
   explicit SimPc(SimPcConfig config);
@@ -71,9 +74,16 @@ class SimPc {
   SimKernel& Kernel() { return *kernel_; }
   SimServices& Services() { return *services_; }
 
+  // The system's serial API on the COM ports that Files() opens.
+  SerialPorts& Serial() { return serial_; }
+
   PrinterPort* FindPrinterPort(std::string_view name);
   PrinterPort* PrinterPortAt(std::uint16_t base);
   const std::vector<std::unique_ptr<PrinterPort>>& PrinterPorts() const { return printerPorts_; }
+
+  Uart16550* FindUart(std::string_view name);
+  Uart16550* UartAt(std::uint16_t base);
+  const std::vector<std::unique_ptr<Uart16550>>& Uarts() const { return uarts_; }
 
   // Makes `map` the permission map of process `processId` (a copy, taken now). False, and
   // nothing changed, when no such process exists.
@@ -94,7 +104,10 @@ class SimPc {
   SimBus bus_;
   CmosClock cmos_;
   std::vector<std::unique_ptr<PrinterPort>> printerPorts_;
-  SimFiles files_;
+  std::vector<std::unique_ptr<Uart16550>> uarts_;
+  std::vector<std::unique_ptr<SimSerialDriver>> serialDrivers_;
+  SimFiles files_;  // after the ports: an open port's instance goes before its chip
+  SimSerialPorts serial_{files_};
   IoPermissionMap programMap_;
   std::unique_ptr<ProcessPorts> programPorts_;
   std::unique_ptr<KernelPortAccess> kernelPorts_;

@@ -83,6 +83,7 @@ class TestBackend : public Backend {
   ProcessControl& Process() override { return machine_.Process(); }
   Files& FileSystem() override { return files_ ? *files_ : machine_.FileSystem(); }
   ServiceManager& Services() override { return services_ ? *services_ : machine_.Services(); }
+  SerialPorts& Serial() override { return machine_.Serial(); }
   std::string Describe() const override { return machine_.Describe(); }
 
  private:
