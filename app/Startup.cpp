@@ -15,12 +15,8 @@ std::string ChooseBackend(const StartupOptions& options, const Registry& setting
 
 std::unique_ptr<Session> StartSession(const StartupOptions& options, Registry& settings,
                                       Dialogs& dialogs) {
-  BackendOptions backendOptions;
+  BackendOptions backendOptions = options.platform;
   backendOptions.name = ChooseBackend(options, settings);
-  backendOptions.pacing = options.pacing;
-  backendOptions.programDirectory = options.programDirectory;
-  backendOptions.benchProfile = options.benchProfile;
-  backendOptions.traceFile = options.traceFile;
   std::unique_ptr<Backend> backend;
   try {
     backend = CreateBackend(backendOptions);
@@ -34,7 +30,7 @@ std::unique_ptr<Session> StartSession(const StartupOptions& options, Registry& s
 std::unique_ptr<Session> StartSessionOn(std::unique_ptr<Backend> backend, const StartupOptions& options,
                                         Registry& settings, Dialogs& dialogs) {
   auto session = std::make_unique<Session>(std::move(backend), settings, dialogs);
-  session->ProgramDirectory = options.programDirectory;
+  session->ProgramDirectory = options.platform.programDirectory;
   session->PortAccessLayer = options.portAccess;
   try {
     // Port access comes up before any window exists.

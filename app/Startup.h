@@ -16,13 +16,11 @@ inline constexpr const char* kDriverNotLoadedText = "Driver tormixio.sys is not 
 
 struct StartupOptions {
   std::string backend;  // empty: the settings store's choice, else the bench
-  Pacing pacing = Pacing::Fast;
-  std::string programDirectory;  // the directory of the program's own executable
+  // What the backend is built with; its name is the backend chosen.
+  BackendOptions platform;
   // Brings port access up (the driver client); without one the program has no port access
   // and the start-up stops.
   PortAccess* portAccess = nullptr;
-  std::string benchProfile;  // the bench's profile file; empty: its defaults
-  std::string traceFile;     // a VCD trace of the bench's lines; empty: the profile's choice
 };
 
 // The start-up that both front ends and the test fixtures run: the backend choice (the

@@ -34,16 +34,18 @@ std::unique_ptr<Registry> OpenSettings(const StartupOptions& options) {
 }
 }  // namespace
 
-CliSession::CliSession(CommandContext& context)
+CliSession::CliSession(CommandContext& context, const std::string& defaultChip)
     : dialogs_(context.err),
       statusDisplay_(context.err, context.errIsTerminal),
       messageDisplay_(context.out, &statusDisplay_) {
   StartupOptions options;
   options.backend = context.line.Value("backend").value_or("");
-  options.pacing = ParsePacing(context.line);
-  options.programDirectory = context.programDirectory;
-  options.benchProfile = context.line.Value("bench").value_or("");
-  options.traceFile = context.line.Value("trace").value_or("");
+  options.platform.pacing = ParsePacing(context.line);
+  options.platform.programDirectory = context.programDirectory;
+  options.platform.benchProfile = context.line.Value("bench").value_or("");
+  options.platform.traceFile = context.line.Value("trace").value_or("");
+  options.platform.chip = context.line.Value("chip").value_or(options.platform.benchProfile.empty() ? defaultChip : "");
+  options.platform.chipImage = context.line.Value("chip-image").value_or("");
   settings_ = OpenSettings(options);
   options.portAccess = &portAccess_;
   session_ = StartSession(options, *settings_, dialogs_);

@@ -18,7 +18,9 @@ class CliSession {
  public:
   // Throws UsageError for a bad option value; returns with Get() null when the start-up
   // stopped (its message is on the error stream).
-  explicit CliSession(CommandContext& context);
+  // `defaultChip`: the bench's socket when neither --chip nor a bench profile says
+  // otherwise (device commands put the device's own part in).
+  explicit CliSession(CommandContext& context, const std::string& defaultChip = {});
   ~CliSession();
 
   Session* Get() { return session_.get(); }

@@ -7,7 +7,13 @@ namespace tormix::cli {
 CommandLine::CommandLine(const std::vector<std::string>& words,
                          const std::vector<OptionSpec>& accepted) {
   for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
+    std::string word = words[i];
+    if (word.size() == 2 && word[0] == '-' && word[1] != '-') {
+      auto spec = std::find_if(accepted.begin(), accepted.end(),
+                               [&](const OptionSpec& option) { return option.shortName == word[1]; });
+      if (spec == accepted.end()) throw UsageError("unknown option " + word);
+      word = "--" + spec->name;
+    }
     if (word.rfind("--", 0) != 0 || word.size() == 2) {
       positional_.push_back(word);
       continue;

@@ -18,6 +18,7 @@ struct OptionSpec {
   std::string name;       // without the leading "--"
   std::string valueName;  // empty for a flag
   std::string help;
+  char shortName = 0;  // a one-letter form ("-o"), or none
 };
 
 // The words after the command name, checked against the options the command accepts.

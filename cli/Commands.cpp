@@ -17,6 +17,11 @@ const std::vector<Command>& AllCommands() {
       BenchCommand(),
       CalibrateCommand(),
       DevicesCommand(),
+      ReadCommand(),
+      ProgramCommand(),
+      VerifyCommand(),
+      BlankCommand(),
+      EraseCommand(),
   };
   return commands;
 }

@@ -7,6 +7,11 @@ namespace tormix::cli {
 // One factory per command, each in a file of its own.
 Command BenchCommand();
 Command CalibrateCommand();
+Command ReadCommand();
+Command ProgramCommand();
+Command VerifyCommand();
+Command BlankCommand();
+Command EraseCommand();
 Command DevicesCommand();
 
 }  // namespace tormix::cli

@@ -20,7 +20,8 @@ void PrintHelp(std::ostream& out) {
     if (head.size() < 28) head.resize(28, ' ');
     out << head << ' ' << command.summary << '\n';
     for (const OptionSpec& option : command.options) {
-      std::string name = "      --" + option.name + (option.valueName.empty() ? "" : " " + option.valueName);
+      std::string name = std::string(option.shortName ? "  -" + std::string(1, option.shortName) + ", " : "      ") + "--" +
+                         option.name + (option.valueName.empty() ? "" : " " + option.valueName);
       if (name.size() < 28) name.resize(28, ' ');
       out << name << ' ' << option.help << '\n';
     }

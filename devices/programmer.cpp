@@ -45,6 +45,7 @@ void TProgrammerFrame::Dispatch(DeviceRow row) {
     ShowGroups();
   } else if (TFamilyFrame* module = ModuleFor(family)) {
     module->SetDevice(row);
+    session_.Platform().DeviceSelected(std::string(DeviceInfo(row).Name));
   }
 }
 

@@ -23,6 +23,8 @@ struct BackendOptions {
   std::string programDirectory; // where the program's own files (the driver) live
   std::string benchProfile;     // the simulated bench's profile file; empty: its defaults
   std::string traceFile;        // a VCD trace of the bench's lines, over the profile's; empty: none
+  std::string chip;             // the bench's socket over the profile's: "auto", "none" or a part; empty: the profile's
+  std::string chipImage;        // the socket chip's memory as raw bytes, kept between runs; empty: the profile's place
 };
 
 // One run's view of the PC: chosen once at start-up and handed down as interfaces, so
@@ -48,6 +50,9 @@ class Backend {
   // True where the PC's timing is known in advance, so that a missing calibration can be
   // measured at start-up without asking the user (the simulated PC).
   virtual bool TimingKnown() const { return false; }
+  // The user chose the device `name` to work on. A backend that simulates the target puts
+  // that part in; real hardware has the user do so.
+  virtual void DeviceSelected(const std::string& name) { (void)name; }
 };
 
 // Builds the backend named in `options`; throws PlatformFault for an unknown name or a

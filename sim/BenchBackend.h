@@ -37,6 +37,7 @@ class BenchBackend : public Backend {
   std::string Describe() const override;
   std::string Notes() const override;
   bool TimingKnown() const override { return true; }
+  void DeviceSelected(const std::string& name) override { DeviceChosen(name); }
   SerialPorts& Serial() override { return pc_.Serial(); }
 
   simpc::SimPc& Pc() { return pc_; }

@@ -180,6 +180,7 @@ std::string BenchProfile::Where(int line) const {
 }
 
 std::string BenchProfile::MemoryFileFor(std::string_view part) const {
+  if (!chipImage.empty()) return chipImage;
   if (memoryDirectory.empty()) return {};
   std::string name;
   for (char c : part) {

@@ -29,6 +29,8 @@ struct BenchProfile {
   // Where each chip keeps its memory between runs, one file per part; empty: for the run
   // only. By default a directory in the user's data directory.
   std::string memoryDirectory = DefaultMemoryDirectory();
+  // One file that holds the memory of whatever part is in the socket, over the directory.
+  std::string chipImage;
   std::vector<StopPress> stopPresses;
   FaultPlan faults;
   std::string traceFile;  // empty: no trace

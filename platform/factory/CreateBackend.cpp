@@ -10,11 +10,22 @@ std::unique_ptr<Backend> CreateBackend(const BackendOptions& options) {
     bench::BenchProfile profile = options.benchProfile.empty() ? bench::BenchProfile{} : bench::ReadBenchProfile(options.benchProfile);
     profile.pc.pacing = options.pacing;
     if (!options.traceFile.empty()) profile.traceFile = options.traceFile;
+    if (!options.chipImage.empty()) profile.chipImage = options.chipImage;
+    if (options.chip == "auto") {
+      profile.socket = bench::SocketChoice::Auto;
+    } else if (options.chip == "none") {
+      profile.socket = bench::SocketChoice::Empty;
+    } else if (!options.chip.empty()) {
+      profile.socket = bench::SocketChoice::Part;
+      profile.socketPart = options.chip;
+      profile.adapterLine = 0;  // the part brings its adapter
+      profile.socketLine = 0;
+    }
     return std::make_unique<bench::BenchBackend>(std::move(profile));
   }
   if (options.name == "linux") {
-    if (!options.benchProfile.empty() || !options.traceFile.empty()) {
-      throw PlatformFault("A bench profile and a line trace belong to the simulated bench, not to the linux backend");
+    if (!options.benchProfile.empty() || !options.traceFile.empty() || !options.chip.empty() || !options.chipImage.empty()) {
+      throw PlatformFault("A bench profile, a line trace and the socket chip belong to the simulated bench, not to the linux backend");
     }
     return linuxpc::CreateLinuxBackend(options);
   }

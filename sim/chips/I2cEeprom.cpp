@@ -4,19 +4,20 @@
 
 namespace tormix::bench {
 
-I2cEeprom::I2cEeprom(const I2cEepromPart& part, std::uint8_t addressPins)
-    : part_(part), addressPins_(addressPins & 7), memory_(part.size, 0xFF) {}
+I2cEeprom::I2cEeprom(const I2cEepromPart& part, std::uint8_t addressPins, std::string memoryFile)
+    : part_(part), addressPins_(addressPins & 7), memory_(std::move(memoryFile), part.size, 0xFF) {}
 
 void I2cEeprom::Settle(simpc::VirtualTime now) {
   if (!writing_ || now < writeEnds_) return;
   if (storesWrite_) {
-    for (const auto& [address, value] : writeCycle_) memory_[address] = value;
+    for (const auto& [address, value] : writeCycle_) memory_.Set(address, value);
   }
   writeCycle_.clear();
   writing_ = false;
 }
 
 void I2cEeprom::Update(const I2cEepromPins& pins, simpc::VirtualTime now) {
+  Settle(now);  // a write cycle that ran its time is done, whatever happens now
   if (!pins.vcc) {
     // Without supply the chip lets go of the bus; a write cycle it had begun is lost.
     powered_ = false;
@@ -35,7 +36,6 @@ void I2cEeprom::Update(const I2cEepromPins& pins, simpc::VirtualTime now) {
     last_ = pins;
     return;
   }
-  Settle(now);
   const I2cEepromPins before = last_;
   last_ = pins;
   if (pins.scl != before.scl) {
@@ -107,7 +107,7 @@ void I2cEeprom::OnClockFall(simpc::VirtualTime now) {
     }
     if (!masterAck_) return LoseTransfer();  // no acknowledge: the read ends, a STOP follows
     bits_ = 0;
-    outByte_ = memory_[address_];
+    outByte_ = memory_.Get(address_);
     return DriveReadBit();
   }
   if (bits_ == 8) {
@@ -123,7 +123,7 @@ void I2cEeprom::OnClockFall(simpc::VirtualTime now) {
   shift_ = 0;
   state_ = next_;
   if (state_ == State::ReadData) {
-    outByte_ = memory_[address_];
+    outByte_ = memory_.Get(address_);
     DriveReadBit();
   }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/sim/VirtualClock.h"
+#include "sim/chips/ChipMemory.h"
 #include "sim/chips/I2cEepromCatalogue.h"
 
 namespace tormix::bench {
@@ -27,8 +28,9 @@ struct I2cEepromPins {
 // the next START.
 class I2cEeprom {
  public:
-  // `addressPins`: levels of A2..A0 (bit 2..0) as the socket ties them.
-  I2cEeprom(const I2cEepromPart& part, std::uint8_t addressPins);
+  // `addressPins`: levels of A2..A0 (bit 2..0) as the socket ties them; `memoryFile`: where
+  // the cells outlive the run (empty: they last as long as the chip).
+  I2cEeprom(const I2cEepromPart& part, std::uint8_t addressPins, std::string memoryFile = {});
 
   void Update(const I2cEepromPins& pins, simpc::VirtualTime now);
   bool PullsSdaLow() const { return pullSda_; }
@@ -38,7 +40,7 @@ class I2cEeprom {
   bool Busy(simpc::VirtualTime now) const { return writing_ && now < writeEnds_; }
 
   const I2cEepromPart& Part() const { return part_; }
-  std::vector<std::uint8_t>& Memory() { return memory_; }
+  ChipMemory& Memory() { return memory_; }
 
  private:
   enum class State { Idle, DeviceAddress, WordAddress, WriteData, ReadData, Ignore };
@@ -54,7 +56,7 @@ class I2cEeprom {
 
   const I2cEepromPart& part_;
   std::uint8_t addressPins_;
-  std::vector<std::uint8_t> memory_;
+  ChipMemory memory_;
   I2cEepromPins last_;
   bool powered_ = false;
 

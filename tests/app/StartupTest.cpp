@@ -95,7 +95,7 @@ TEST(Startup, DirectPortAccessAloneIsEnough) {
   access.direct = true;
   StartupOptions options;
   options.portAccess = &access;
-  options.programDirectory = "/opt/tormix";
+  options.platform.programDirectory = "/opt/tormix";
   auto session = StartSession(options, settings, dialogs);
   ASSERT_NE(session, nullptr);
   EXPECT_EQ(session->ProgramDirectory, "/opt/tormix");

@@ -30,10 +30,10 @@ TEST(CommonOptions, TheBenchProfileAndTheTraceReachTheBench) {
 
 TEST(CommonOptions, ABadProfileStopsTheCommandNamingItsLine) {
   tormix::testing::TempDirectory directory;
-  std::ofstream(directory.File("bad.ini")) << "adapter = i2c\nsocket = 24C02\n";
+  std::ofstream(directory.File("bad.ini")) << "adapter = i2c\nsocket = 27C256\n";
   const testing::CliOutcome outcome = RunCli({"bench", "--bench", directory.File("bad.ini")});
   EXPECT_EQ(outcome.status, kExitUsage);
-  EXPECT_NE(outcome.err.find("bad.ini, line 2: no chip model of \"24C02\""), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find("bad.ini, line 2: no chip model of \"27C256\""), std::string::npos) << outcome.err;
   const testing::CliOutcome onHardware = RunCli({"bench", "--backend", "linux", "--trace", directory.File("x.vcd")});
   EXPECT_EQ(onHardware.status, kExitUsage);
   EXPECT_NE(onHardware.err.find("belong to the simulated bench"), std::string::npos) << onHardware.err;

@@ -108,7 +108,7 @@ class NTDriverTest : public ::testing::Test {
   // The program's start-up on the machine.
   std::unique_ptr<Session> Start(const std::string& programDirectory = kProgramDir) {
     StartupOptions options;
-    options.programDirectory = programDirectory;
+    options.platform.programDirectory = programDirectory;
     options.portAccess = &access_;
     return StartSessionOn(std::make_unique<TestBackend>(*machine_, services, files), options, settings_, dialogs);
   }

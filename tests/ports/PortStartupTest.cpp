@@ -12,7 +12,7 @@ namespace {
 
 std::unique_ptr<Session> StartOnTheBench(Registry& settings, Dialogs& dialogs, PortAccess& access) {
   StartupOptions options;
-  options.programDirectory = TORMIX_PROGRAM_DIR;
+  options.platform.programDirectory = TORMIX_PROGRAM_DIR;
   options.portAccess = &access;
   return StartSession(options, settings, dialogs);
 }

@@ -20,7 +20,7 @@ TEST(I2cEeprom, ByteWriteThenRandomRead) {
   master.Wait(kWriteCycle);
   EXPECT_EQ(master.ReadByte(0xA0, 0x42), 0x5A);
   EXPECT_EQ(master.ReadByte(0xA0, 0x43), 0xFF) << "a fresh chip is erased";
-  EXPECT_EQ(chip.Memory()[0x42], 0x5A);
+  EXPECT_EQ(chip.Memory().Get(0x42), 0x5A);
 }
 
 TEST(I2cEeprom, PageWriteWrapsInsideItsPage) {
@@ -33,14 +33,15 @@ TEST(I2cEeprom, PageWriteWrapsInsideItsPage) {
   master.Stop();
   master.Wait(kWriteCycle);
   chip.Settle(master.Now());
-  const std::vector<std::uint8_t> page(chip.Memory().begin(), chip.Memory().begin() + 9);
+  std::vector<std::uint8_t> page;
+  for (std::size_t i = 0; i < 9; ++i) page.push_back(chip.Memory().Get(i));
   // 6, 7, then round to 0..5, where 9 and 10 overwrite what 1 and 2 left at 6 and 7.
   EXPECT_EQ(page, (std::vector<std::uint8_t>{3, 4, 5, 6, 7, 8, 9, 10, 0xFF}));
 }
 
 TEST(I2cEeprom, SequentialAndCurrentAddressReadsFollowTheCounter) {
   I2cEeprom chip = Chip("24C02");
-  for (int i = 0; i < 256; ++i) chip.Memory()[i] = static_cast<std::uint8_t>(i ^ 0x55);
+  for (int i = 0; i < 256; ++i) chip.Memory().Set(i, static_cast<std::uint8_t>(i ^ 0x55));
   I2cTestMaster master(chip);
   EXPECT_EQ(master.ReadByte(0xA0, 0xFE), 0xFE ^ 0x55);
   master.Start();
@@ -57,16 +58,16 @@ TEST(I2cEeprom, BlockBitsAddressTheUpperBlocks) {
   EXPECT_TRUE(master.WriteByte(0xAE, 0xFF, 0x77));  // address 7FF
   master.Wait(kWriteCycle);
   EXPECT_EQ(master.ReadByte(0xAE, 0xFF), 0x77);
-  EXPECT_EQ(chip.Memory()[0x7FF], 0x77);
-  EXPECT_EQ(chip.Memory()[0x0FF], 0xFF);
+  EXPECT_EQ(chip.Memory().Get(0x7FF), 0x77);
+  EXPECT_EQ(chip.Memory().Get(0x0FF), 0xFF);
 }
 
 TEST(I2cEeprom, TheModuleWayOfEndingAReadIsAccepted) {
   // Eight clocks in, then the STOP with SDA already low: the chip sees an acknowledge on
   // the ninth clock and must still take the STOP.
   I2cEeprom chip = Chip("24C02");
-  chip.Memory()[0x10] = 0x3C;
-  chip.Memory()[0x11] = 0x4D;
+  chip.Memory().Set(0x10, 0x3C);
+  chip.Memory().Set(0x11, 0x4D);
   I2cTestMaster master(chip);
   master.Start();
   ASSERT_TRUE(master.Send(0xA0));
@@ -95,8 +96,8 @@ TEST(I2cEeprom, RefusesWhatARealPartRefuses) {
          EXPECT_FALSE(m.WriteByte(0xA0, 2, 0x22));
          m.Wait(kWriteCycle);
          chip.Settle(m.Now());
-         EXPECT_EQ(chip.Memory()[1], 0x11);
-         EXPECT_EQ(chip.Memory()[2], 0xFF) << "the second write is lost";
+         EXPECT_EQ(chip.Memory().Get(1), 0x11);
+         EXPECT_EQ(chip.Memory().Get(2), 0xFF) << "the second write is lost";
        }},
       {"no repeated START before the read",
        [](I2cTestMaster& m, I2cEeprom& chip) {
@@ -107,7 +108,7 @@ TEST(I2cEeprom, RefusesWhatARealPartRefuses) {
          m.Stop();
          m.Wait(kWriteCycle);
          chip.Settle(m.Now());
-         EXPECT_EQ(chip.Memory()[0x20], 0xA1);
+         EXPECT_EQ(chip.Memory().Get(0x20), 0xA1);
        }},
   };
   for (const WrongMaster& c : cases) {
@@ -157,7 +158,7 @@ TEST(I2cEeprom, WriteProtectAndProgrammingTimerPins) {
 
 TEST(I2cEeprom, WithoutSupplyTheChipLetsGoAndKeepsItsMemory) {
   I2cEeprom chip = Chip("24C02");
-  chip.Memory()[0] = 0x99;
+  chip.Memory().Set(0, 0x99);
   I2cTestMaster master(chip);
   master.Power(false);
   EXPECT_EQ(master.ReadByte(0xA0, 0), -1);
