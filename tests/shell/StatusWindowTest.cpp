@@ -105,12 +105,16 @@ TEST_F(StatusWindowTest, WindowIsUpAndCentredBeforeTheFirstAccess) {
   EXPECT_TRUE(StatusForm().windowFlags() & Qt::FramelessWindowHint);
 }
 
-TEST_F(StatusWindowTest, CancelAndEscStopARunningOperation) {
+TEST_F(StatusWindowTest, CancelEscAndCloseStopARunningOperation) {
   const std::vector<std::pair<const char*, std::function<void(Te2StatusForm&)>>> users{
       {"click", [](Te2StatusForm& form) {
          QTest::mouseClick(&testing::Child<QPushButton>(form, "CancelBtn"), Qt::LeftButton);
        }},
-      {"Esc", [](Te2StatusForm& form) { QTest::keyClick(&form, Qt::Key_Escape); }},
+      // Esc where the focus is, on Cancel, reaches the window.
+      {"Esc", [](Te2StatusForm& form) {
+         QTest::keyClick(&testing::Child<QPushButton>(form, "CancelBtn"), Qt::Key_Escape);
+       }},
+      {"window manager's close", [](Te2StatusForm& form) { EXPECT_FALSE(form.close()); }},
   };
   for (const auto& [how, cancel] : users) {
     SCOPED_TRACE(how);
