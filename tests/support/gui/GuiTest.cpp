@@ -94,3 +94,7 @@ TMessageForm& GuiTest::MessageForm() {
 }
 
 }  // namespace tormix::testing
+
+// Under the leak sanitizer: fontconfig keeps caches it never frees, whatever the program
+// does; they are not ours to report.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
