@@ -6,5 +6,7 @@ namespace tormix {
 inline constexpr const char* kSettingsKey = "Software\\Korvelt\\Tormix2.2";
 // Which backend a run uses when no option names one ("sim" or "linux").
 inline constexpr const char* kBackendValue = "Backend";
+// The message window's bounds (a window-bounds value, app/WindowBounds.h).
+inline constexpr const char* kMessageWindowValue = "MessageWindow";
 
 }  // namespace tormix

@@ -12,16 +12,10 @@ std::string PlainLine(const StatusWindowState& state) {
   return state.deviceLabel + "  " + state.rangeLabel + " " + state.text;
 }
 
-// How far the last drawn offset is through the range, 0..1.
-double Progress(const StatusWindowState& state) {
-  if (state.last < state.first) return 1.0;
-  const double done = static_cast<double>(*state.offset) - state.first + 1.0;
-  return std::clamp(done / (static_cast<double>(state.last) - state.first + 1.0), 0.0, 1.0);
-}
-
 std::string BarLine(const StatusWindowState& state) {
-  if (!state.offset) return PlainLine(state);
-  const double progress = Progress(state);
+  const std::optional<double> fraction = ProgressOf(state);
+  if (!fraction) return PlainLine(state);
+  const double progress = *fraction;
   const auto filled = static_cast<std::size_t>(progress * kBarWidth);
   std::string percent = std::to_string(static_cast<int>(progress * 100.0)) + "%";
   percent.insert(0, 4 - std::min<std::size_t>(4, percent.size()), ' ');

@@ -1,8 +1,17 @@
 #include "app/status/StatusReporter.h"
 
+#include <algorithm>
+
 #include "app/Format.h"
 
 namespace tormix {
+
+std::optional<double> ProgressOf(const StatusWindowState& state) {
+  if (!state.offset) return std::nullopt;
+  if (state.last < state.first) return 1.0;
+  const double done = static_cast<double>(*state.offset) - state.first + 1.0;
+  return std::clamp(done / (static_cast<double>(state.last) - state.first + 1.0), 0.0, 1.0);
+}
 
 void StatusReporter::StatusBegin(OperationCode code, std::string_view deviceName, std::uint32_t first,
                                  std::uint32_t last) {

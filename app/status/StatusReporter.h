@@ -31,6 +31,9 @@ struct StatusWindowState {
   std::optional<std::uint32_t> offset;
 };
 
+// How far the last drawn offset is through the range, 0..1; none while no offset is drawn.
+std::optional<double> ProgressOf(const StatusWindowState& state);
+
 enum class StatusRedraw {
   Progress,  // a step: bring the window to the front and redraw the text
   Text,      // the operation's text was replaced

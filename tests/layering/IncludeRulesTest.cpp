@@ -94,6 +94,16 @@ TEST(IncludeRules, OnlyTheLinuxBackendUsesSystemHeaders) {
   }
 }
 
+TEST(IncludeRules, TheWindowsUseQtButNeitherTheSystemNorABackend) {
+  for (const Include& include : IncludesUnder("shell/")) {
+    EXPECT_FALSE(IsOsHeader(include)) << include.file << " includes " << include.target;
+    if (!include.angled) {
+      EXPECT_FALSE(StartsWithAny(include.target, {"sim/", "platform/sim/", "platform/linux/"}))
+          << include.file << " includes " << include.target << " (the windows run on any backend)";
+    }
+  }
+}
+
 TEST(IncludeRules, TheBenchKnowsDatasheetsNotTheProgram) {
   for (const Include& include : IncludesUnder("sim/")) {
     if (include.angled) continue;

@@ -1,0 +1,89 @@
+// Shows the program's windows with sample content on the running display and saves what
+// is on the screen as PNG files, for a person to look at (scripts/screenshot.sh runs it
+// under Xvfb). Each window is saved twice: as the widget paints itself, and as the
+// display shows it, with the whole screen for where it stands.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QThread>
+#include <QWindow>
+#include <cstdio>
+
+#include "shell/QtEventPump.h"
+#include "shell/e2status.h"
+#include "shell/message.h"
+#include "tests/support/BenchSession.h"
+
+namespace {
+
+using namespace tormix;
+
+void Settle(int milliseconds) {
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < milliseconds) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QThread::msleep(5);
+  }
+}
+
+bool Save(const QPixmap& pixmap, const QDir& dir, const QString& name) {
+  const QString path = dir.filePath(name);
+  const bool saved = pixmap.save(path, "PNG");
+  std::printf("%s %s (%dx%d)\n", saved ? "wrote" : "could not write", qPrintable(path), pixmap.width(),
+              pixmap.height());
+  return saved;
+}
+
+bool Shoot(QWidget& window, const QDir& dir, const QString& name) {
+  Settle(300);
+  bool saved = Save(window.grab(), dir, name + ".png");
+  if (QScreen* screen = window.screen()) {
+    saved &= Save(screen->grabWindow(window.winId()), dir, name + "-display.png");
+    saved &= Save(screen->grabWindow(0), dir, name + "-screen.png");
+  }
+  return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots"));
+  if (!QDir().mkpath(dir.path())) {
+    std::fprintf(stderr, "cannot make %s\n", qPrintable(dir.path()));
+    return 1;
+  }
+
+  testing::BenchSession bench;
+  Session& session = bench.session();
+  QtEventPump pump(session);
+  Te2StatusForm statusForm(session);
+  TMessageForm messageForm(session);
+  StatusReporter& status = session.Status();
+  MessageLog& messages = session.Messages();
+  bool ok = true;
+
+  // A read of a 24C02 a third of the way through.
+  status.StatusBegin(OperationCode::Reading, "24C02", 0, 0xFF);
+  status.Tick();
+  status.StatusStep(0x5C);
+  ok &= Shoot(statusForm, dir, "status-running");
+  status.StatusFinish(true, false, 0);
+
+  // The emulator: no Cancel, the adapter's button stops it.
+  status.StatusBegin(OperationCode::Emulating, "24C16", 0, 0x7FF);
+  ok &= Shoot(statusForm, dir, "status-emulating");
+  status.StatusFinish(true, false, 0);
+
+  // A verify that found three differences: the result, and the message window it brings up.
+  status.StatusBegin(OperationCode::Verifying, "24C02", 0, 0xFF);
+  messages.AddVerifyError(0x10, 0x00, 0xFF);
+  messages.AddVerifyError(0x7F, 0x00, 0x01);
+  messages.AddVerifyError(0xFF, 0x00, 0xA5);
+  status.StatusFinish(true, false, 3);
+  ok &= Shoot(statusForm, dir, "status-result");
+  ok &= Shoot(messageForm, dir, "messages");
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,100 @@
+#include "tests/support/gui/GuiTest.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+#include <cstdio>
+
+namespace tormix::testing {
+
+namespace {
+
+// The offscreen platform says so on every raise() and size hint it cannot pass on; the
+// test logs have better things to show.
+QtMessageHandler& StandardHandler() {
+  static QtMessageHandler handler = nullptr;
+  return handler;
+}
+
+void QuietAboutPlatformLimits(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support"))) return;
+  if (StandardHandler()) {
+    StandardHandler()(type, context, message);
+  } else {
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+  }
+}
+
+}  // namespace
+
+QApplication& GuiApplication() {
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  StandardHandler() = qInstallMessageHandler(QuietAboutPlatformLimits);
+  // QApplication keeps references to its arguments for its whole life.
+  static int argc = 1;
+  static char name[] = "tormix-gui-test";
+  static char* argv[] = {name, nullptr};
+  return *new QApplication(argc, argv);
+}
+
+void PumpEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!done()) {
+    if (waited.elapsed() >= timeout.count()) return done();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QThread::msleep(1);
+  }
+  return true;
+}
+
+void PumpFor(std::chrono::milliseconds time) {
+  PumpUntil([] { return false; }, time);
+}
+
+void WhenModalShows(std::function<void(QWidget&)> answer, std::chrono::milliseconds timeout) {
+  auto* poll = new QTimer(QCoreApplication::instance());
+  auto waited = std::make_shared<QElapsedTimer>();
+  waited->start();
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, [poll, waited, timeout, answer = std::move(answer)] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      poll->stop();
+      poll->deleteLater();
+      answer(*modal);
+    } else if (waited->elapsed() >= timeout.count()) {
+      poll->stop();
+      poll->deleteLater();
+      ADD_FAILURE() << "no modal window came up";
+    }
+  });
+  poll->start();
+}
+
+GuiTest::GuiTest() : pump_(std::make_unique<QtEventPump>(bench_.session())) {}
+
+GuiTest::~GuiTest() {
+  statusForm_.reset();
+  messageForm_.reset();
+  pump_.reset();
+  PumpEvents();
+}
+
+Te2StatusForm& GuiTest::StatusForm() {
+  if (!statusForm_) statusForm_ = std::make_unique<Te2StatusForm>(session());
+  return *statusForm_;
+}
+
+TMessageForm& GuiTest::MessageForm() {
+  if (!messageForm_) messageForm_ = std::make_unique<TMessageForm>(session());
+  return *messageForm_;
+}
+
+}  // namespace tormix::testing
+
+// Under the leak sanitizer: fontconfig keeps caches it never frees, whatever the program
+// does; they are not ours to report.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
