@@ -21,12 +21,11 @@ namespace tormix {
 class PortAccess;
 
 // The serial port as the program uses it, through the system and through its UART's
-// registers. The port settings fill in the name and the base ("ComPort", "ComPortAddress");
-// SetComRegisters (ports/ComPort.h) derives the register addresses from the base. A base of
-// 0 means there is no UART to touch.
+// registers. Its name is the port settings' "ComPort"; SetComRegisters (ports/ComPort.h)
+// derives the register addresses from the base, "ComPortAddress". A base of 0 means there
+// is no UART to touch.
 struct ComPortState {
   FileHandle ComHandle = kInvalidFileHandle;  // the open port; -1 when closed
-  std::string PortName = "COM2";
   std::uint16_t Base = 0;
   std::uint16_t DataRegister = 0;  // transmit holding / receive buffer; divisor low
   std::uint16_t InterruptEnableRegister = 0;  // divisor high

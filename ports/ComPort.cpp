@@ -55,9 +55,9 @@ bool PollLineStatus(Session& session, std::uint8_t bits, std::uint32_t polls) {
 FileHandle OpenWithSettings(Session& session, std::uint32_t baud, bool rtsDisabled) {
   ComPortState& com = session.Com;
   if (IsOpen(session)) return com.ComHandle;
-  const FileHandle handle = session.FileSystem().Open(com.PortName);
+  const FileHandle handle = session.FileSystem().Open(session.portSettings.ComPort);
   if (handle == kInvalidFileHandle) {
-    ShowWarning(session.Ui(), com.PortName + kComPortNotOpenText);
+    ShowWarning(session.Ui(), session.portSettings.ComPort + kComPortNotOpenText);
     return kInvalidFileHandle;
   }
   SerialPorts& serial = session.SerialApi();

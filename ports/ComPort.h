@@ -21,7 +21,7 @@ inline constexpr std::uint32_t kComPollLimit = 1'048'575;
 // Sets the serial base and the register addresses derived from it.
 void SetComRegisters(Session& session, std::uint16_t base);
 
-// Opens Com.PortName (unless open: then its handle, with nothing changed) at `baud`, 8 data
+// Opens the port named by the "ComPort" setting (unless open: then its handle, with nothing changed) at `baud`, 8 data
 // bits, no parity, one stop bit, then sets the UART for direct access: line control 3
 // (8N1, divisor latch off) and no UART interrupts, so that the system's driver no longer
 // takes received bytes. A port that does not open is reported in a warning box; one that

@@ -1,5 +1,6 @@
 #include "ports/LptPins.h"
 
+#include "ports/ComPort.h"
 #include "ports/Delays.h"
 
 namespace tormix {
@@ -28,6 +29,7 @@ void PowerOff(Session& session) {
     session.Ports().Out8(control, static_cast<std::uint8_t>(session.Ports().In8(control) & ~lptpins::kSupply));
   }
   DelayMicroseconds(session, 400'000);
+  DtrOff(session);  // the serial programmer's supply line, whether or not the port is open
 }
 
 bool IsPowerOn(Session& session) {

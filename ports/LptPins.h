@@ -71,7 +71,7 @@ inline bool ReadInput3Inverted(Session& s) { return lptpins::StatusBitClear<lptp
 void WriteOutputsInverted(Session& session, std::uint8_t value);
 
 // The adapter supply on control bit 0. PowerOn waits 200 ms for the supply to settle,
-// PowerOff 400 ms for it to drain.
+// PowerOff 400 ms for it to drain, then drops DTR on the serial port.
 void PowerOn(Session& session);
 void PowerOff(Session& session);
 bool IsPowerOn(Session& session);

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "app/SettingsKeys.h"
+#include "ports/ComPort.h"
 
 namespace tormix {
 
@@ -55,6 +56,7 @@ void LoadPortSettings(Session& session) {
   if (settings.ComPortAddress == 0) {
     settings.ComPortAddress = PortAddressFromName(session.FileSystem(), settings.ComPort);
   }
+  SetComRegisters(session, settings.ComPortAddress);
   settings.TormixSerialProgrammer = section.ReadBool("TormixSerialProgrammer", false);
 }
 

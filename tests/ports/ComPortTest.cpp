@@ -25,7 +25,7 @@ class ComPortTest : public ::testing::Test {
     auto backend = std::make_unique<bench::BenchBackend>(config);
     pc_ = &backend->Pc();
     session_ = std::make_unique<Session>(std::move(backend), settings_, dialogs_);
-    session_->Com.PortName = "COM1";
+    session_->portSettings.ComPort = "COM1";
     SetComRegisters(*session_, kCom1);
     Uart().Connect(&lines_);
   }
@@ -90,7 +90,7 @@ TEST_F(ComPortTest, DirectOpenSetsTheUartForRegisterAccessAndASecondOpenChangesN
 }
 
 TEST_F(ComPortTest, APortThatDoesNotOpenIsReportedAndStaysClosed) {
-  S().Com.PortName = "COM3";  // not on this bench
+  S().portSettings.ComPort = "COM3";  // not on this bench
   EXPECT_EQ(OpenComPortDirect(S(), 9600), kInvalidFileHandle);
   EXPECT_EQ(OpenComPort(S()), kInvalidFileHandle);
   ASSERT_EQ(dialogs_.Shown().size(), 2u);

@@ -1,5 +1,7 @@
 #include "ports/LptPins.h"
 
+#include "ports/ComPort.h"
+
 #include <gtest/gtest.h>
 
 #include "sim/signals/TimedLevels.h"
@@ -56,6 +58,15 @@ TEST_F(LptPinsTest, SupplyFollowsControlBitZeroAndWaitsToSettle) {
   EXPECT_FALSE(IsPowerOn(session()));
   EXPECT_EQ(lpt().ControlLatch(), 0x04);
   EXPECT_GE(bench_.Now() - start, 400'000'000u);
+}
+
+TEST_F(LptPinsTest, PowerOffDropsDtrEvenWithTheSerialPortClosed) {
+  SetComRegisters(session(), 0x3F8);
+  DtrOn(session());
+  ASSERT_EQ(session().Ports().In8(0x3FC) & 0x01, 0x01);
+  ASSERT_EQ(session().Com.ComHandle, kInvalidFileHandle);
+  PowerOff(session());
+  EXPECT_EQ(session().Ports().In8(0x3FC) & 0x01, 0x00);
 }
 
 TEST_F(LptPinsTest, PortBaseZeroTouchesNoPort) {
