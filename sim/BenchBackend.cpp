@@ -57,8 +57,19 @@ BenchBackend::BenchBackend(BenchProfile profile, std::span<const ChipModelRow> c
     }
     if (!adapter) throw std::logic_error("chip model " + std::string(part->part) + " names an unknown adapter");
   }
-  if (!profile_.traceFile.empty()) trace_ = std::make_unique<VcdTrace>(profile_.traceFile);
+  if (!profile_.traceFile.empty()) {
+    trace_ = std::make_unique<VcdTrace>(profile_.traceFile);
+    for (const auto& uart : pc_.Uarts()) serialTraces_.push_back(std::make_unique<SerialLineTrace>(*trace_, *uart));
+  }
   adapterPort_ = profile_.adapterPort.empty() ? nullptr : pc_.FindPrinterPort(profile_.adapterPort);
+  // The serial lines report their levels at once, so they are listened to only once every
+  // signal of the trace is declared.
+  struct AttachSerialTraces {
+    std::vector<std::unique_ptr<SerialLineTrace>>& traces;
+    ~AttachSerialTraces() {
+      for (auto& trace : traces) trace->Attach();
+    }
+  } attach{serialTraces_};
   if (!adapterPort_) return;
   BaseUnitTrace setup;
   setup.file = trace_.get();

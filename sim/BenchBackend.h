@@ -11,6 +11,7 @@
 #include "sim/adapter/BaseUnit.h"
 #include "sim/chips/ChipCatalogue.h"
 #include "sim/faults/Faults.h"
+#include "sim/trace/SerialLineTrace.h"
 #include "sim/trace/VcdTrace.h"
 
 namespace tormix::bench {
@@ -60,6 +61,7 @@ class BenchBackend : public Backend {
   simpc::SimPc pc_;
   FaultHooks faults_;
   std::unique_ptr<VcdTrace> trace_;
+  std::vector<std::unique_ptr<SerialLineTrace>> serialTraces_;  // after the trace: they go first
   std::unique_ptr<BaseUnit> baseUnit_;
   simpc::PrinterPort* adapterPort_ = nullptr;
   std::string socketPart_;  // the part in the socket, if any

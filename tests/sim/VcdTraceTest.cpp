@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <map>
@@ -135,6 +136,42 @@ TEST(VcdTrace, APinToggleOnTheBenchGivesAWellFormedDump) {
   EXPECT_EQ(vcd.waves.at("target.VCC"), (Wave{{0, '0'}, {w[4], '1'}, {w[5], '0'}}));
   EXPECT_EQ(vcd.waves.at("LPT1.STROBE"), (Wave{{0, '1'}, {w[4], '0'}, {w[5], '1'}})) << "the port drives STROBE inverted";
   EXPECT_EQ(vcd.waves.at("target.SDA"), (Wave{{0, '1'}}));
+}
+
+TEST(VcdTrace, TheSerialLinesShowAByteGoingOut) {
+  testing::TempDirectory directory;
+  const std::string path = directory.File("serial.vcd");
+  simpc::VirtualTime sent = 0;
+  {
+    BenchProfile profile = ParseBenchProfile("family = 9x\ntrace = serial.vcd\n", "serial.ini", directory.Path().string());
+    profile.pc.rtcStartUnixSeconds = 0;
+    BenchBackend bench(std::move(profile));
+    PortBus& ports = bench.Ports();
+    ports.Out8(0x3FB, 0x83);  // divisor latch on, 8N1
+    ports.Out8(0x3F8, 12);    // 9600 baud
+    ports.Out8(0x3F9, 0);
+    ports.Out8(0x3FB, 0x03);
+    ports.Out8(0x3FC, 0x01);  // DTR on
+    ports.Out8(0x3F8, 0x55);
+    sent = bench.Pc().Clock().Now();
+    for (int i = 0; i < 2000; ++i) ports.In8(0x3FD);  // 2 ms: the frame has gone
+  }
+  const VcdFile vcd = ReadVcd(path);
+  for (const char* name : {"COM1.TXD", "COM1.RXD", "COM1.RTS", "COM1.DTR", "COM1.CTS", "COM2.TXD"}) {
+    EXPECT_TRUE(vcd.waves.count(name)) << name;
+  }
+  const Wave& txd = vcd.waves.at("COM1.TXD");
+  // Start bit, then 0x55 least significant bit first (1 0 1 0 ...), then the stop bit: ten
+  // levels after the idle one, each one bit time apart.
+  auto start = std::find_if(txd.begin(), txd.end(), [](const auto& change) { return change.second == '0'; });
+  ASSERT_NE(start, txd.end());
+  EXPECT_GE(start->first, sent);
+  const std::vector<char> frame{'0', '1', '0', '1', '0', '1', '0', '1', '0', '1'};
+  std::vector<char> levels;
+  for (auto it = start; it != txd.end(); ++it) levels.push_back(it->second);
+  EXPECT_EQ(levels, frame) << "start bit, 0x55 from its low bit up, back to mark for the stop bit";
+  EXPECT_NEAR(static_cast<double>((start + 1)->first - start->first), 1e9 / 9600, 1) << "one bit time";
+  EXPECT_EQ(vcd.waves.at("COM1.DTR").back().second, '1');
 }
 
 TEST(VcdTrace, TimesNeverGoBackAndTheHeaderClosesTheDeclarations) {
