@@ -15,6 +15,10 @@ namespace tormix::testing {
 class BenchSession {
  public:
   explicit BenchSession(simpc::SimPcConfig config = DefaultConfig());
+  // The same on the bench a profile's text describes (its PC as DefaultConfig() unless the
+  // text says otherwise), with `Delay` set from the bench's bus cost as a calibration
+  // would find it.
+  static std::unique_ptr<BenchSession> WithProfile(const std::string& profileText);
 
   // The 9x family, so the process may touch every port without the driver; fast pacing; the
   // clock starting at a fixed date.
@@ -22,6 +26,7 @@ class BenchSession {
 
   Session& session() { return *session_; }
   simpc::SimPc& pc() { return backend_->Pc(); }
+  bench::BenchBackend& backend() { return *backend_; }
   RecordingDialogs& dialogs() { return dialogs_; }
   MemoryRegistry& settings() { return settings_; }
   simpc::VirtualTime Now() { return pc().Clock().Now(); }
@@ -29,6 +34,7 @@ class BenchSession {
  private:
   MemoryRegistry settings_;
   RecordingDialogs dialogs_;
+  explicit BenchSession(std::unique_ptr<bench::BenchBackend> backend);
   bench::BenchBackend* backend_;
   std::unique_ptr<Session> session_;
 };

@@ -1,0 +1,133 @@
+// The I2C EEPROM family end to end: the module drives the adapter's lines through the
+// simulated printer port, and the bench's chip model in the I2C adapter's socket answers.
+#include "devices/eeprom/i2c.h"
+
+#include <gtest/gtest.h>
+
+#include "app/status/RecordingStatusUi.h"
+#include "devices/programmer.h"
+#include "tests/support/BenchSession.h"
+
+namespace tormix {
+namespace {
+
+class I2cOnTheBench : public ::testing::Test {
+ protected:
+  void SetUpBench(const std::string& socket) {
+    bench_ = testing::BenchSession::WithProfile("adapter = i2c\nsocket = " + socket + "\n");
+    session().Status().SetDisplay(&ui_);
+    session().Messages().SetDisplay(&ui_);
+    programmer_ = std::make_unique<TProgrammerFrame>(session());
+    programmer_->SetHexEdit(&image_);
+  }
+  Session& session() { return bench_->session(); }
+  // Chooses the device as a user does and returns its module.
+  TI2CFrame& Choose(const char* name) {
+    const int row = FindRowByName(name);
+    EXPECT_GE(row, 0) << name;
+    programmer_->Dispatch(static_cast<DeviceRow>(row));
+    return *dynamic_cast<TI2CFrame*>(programmer_->Front());
+  }
+  void FillPattern(std::uint8_t seed) {
+    for (std::int32_t i = 0; i < image_.DataSize(); ++i) image_.SetByte(i, static_cast<std::uint8_t>(i * 7 + seed));
+  }
+  const std::vector<std::string>& Lines() { return session().Messages().Lines(); }
+
+  std::unique_ptr<testing::BenchSession> bench_;
+  RecordingStatusUi ui_;
+  HexDocument image_;
+  std::unique_ptr<TProgrammerFrame> programmer_;
+};
+
+struct PartRange {
+  const char* part;
+  std::int32_t start;
+  std::int32_t end;  // -1: the device's last address
+};
+
+TEST_F(I2cOnTheBench, ProgramReadVerifyAndBlankCheckEachKindOfPart) {
+  // A whole 24C02; for the others the first and the last bytes, where block bits and the
+  // address byte's wrap show.
+  const PartRange cases[] = {{"24C02", 0, -1}, {"24C01", 0x70, -1}, {"24C16", 0x7F0, -1}, {"24C16", 0, 0x0F},
+                             {"PCF8582", 0xF0, -1}};
+  for (const PartRange& c : cases) {
+    SCOPED_TRACE(c.part);
+    SetUpBench("auto");
+    TI2CFrame& module = Choose(c.part);
+    EXPECT_TRUE(module.BlankCheck()) << "a fresh chip is erased";
+    module.StartAddress = c.start;
+    if (c.end >= 0) module.EndAddress = c.end;
+    FillPattern(0x35);
+    const std::vector<std::uint8_t> pattern(image_.Data(), image_.Data() + image_.DataSize());
+    ASSERT_TRUE(module.ProgramDevice()) << Lines().back();
+    for (std::int32_t i = 0; i < image_.DataSize(); ++i) image_.SetByte(i, 0);
+    ASSERT_TRUE(module.ReadDevice());
+    for (std::int32_t i = module.StartAddress; i <= module.EndAddress; ++i) {
+      ASSERT_EQ(image_.GetByte(i), pattern[static_cast<std::size_t>(i)]) << "offset " << i;
+    }
+    EXPECT_TRUE(module.VerifyDevice());
+    EXPECT_FALSE(module.BlankCheck());
+    EXPECT_EQ(Lines().back().rfind("Blank Checking: ", 0), 0u) << Lines().back();
+  }
+}
+
+TEST_F(I2cOnTheBench, VerifyListsTheBytesThatDiffer) {
+  SetUpBench("auto");
+  TI2CFrame& module = Choose("24C02");
+  module.EndAddress = 0x1F;
+  FillPattern(0);
+  ASSERT_TRUE(module.ProgramDevice());
+  image_.SetByte(0x05, 0xEE);
+  image_.SetByte(0x1F, 0x00);
+  ui_.ClearEvents();
+  EXPECT_FALSE(module.VerifyDevice());
+  const std::vector<std::string> expected{
+      "Verify Error [5] = EE Read 23", "Verify Error [1F] = 00 Read D9",
+      "Verifying:  2 Errors Found  Device: 24C02 Range: 0 - 1F"};
+  EXPECT_EQ(std::vector<std::string>(Lines().end() - 3, Lines().end()), expected);
+  EXPECT_EQ(ui_.LastShown().text, " Verifying... 2 Errors Found");
+}
+
+TEST_F(I2cOnTheBench, AnAbsentChipFailsAtTheFirstByteAndLeavesTheBusIdle) {
+  SetUpBench("");
+  TI2CFrame& module = Choose("24C02");
+  EXPECT_FALSE(module.ReadDevice());
+  EXPECT_EQ(Lines().back(), "Reading: Errors Found  Device: 24C02 Range: 0 - FF");
+  // The failed transfer ended with a STOP: SCL and SDA released (Output5, Output4 clear).
+  EXPECT_EQ(session().OutputShadow.load() & 0x18, 0);
+  EXPECT_EQ(module.ProgramDevice(), false);
+}
+
+TEST_F(I2cOnTheBench, CancelEndsTheReadInUserBreak) {
+  SetUpBench("auto");
+  TI2CFrame& module = Choose("24C02");
+  struct CancelAfter : EventPump {
+    Session& session;
+    int left;
+    CancelAfter(Session& s, int n) : session(s), left(n) {}
+    void ProcessMessages() override {
+      if (--left == 0) session.Status().Cancel();
+    }
+  } pump(session(), 10);
+  session().SetEventPump(&pump);
+  EXPECT_FALSE(module.ReadDevice());
+  EXPECT_EQ(Lines().back(), "Reading: User Break  Device: 24C02 Range: 0 - FF");
+  session().SetEventPump(nullptr);
+}
+
+TEST_F(I2cOnTheBench, PinSevenIsReleasedOnlyWhereThePartWantsItOpen) {
+  SetUpBench("auto");
+  EXPECT_TRUE(Choose("PCF8582").Connect());
+  EXPECT_EQ(bench_->pc().FindPrinterPort("LPT1")->DataLatch(), 0xC0);
+  EXPECT_TRUE(Choose("24C02").Connect());
+  EXPECT_EQ(bench_->pc().FindPrinterPort("LPT1")->DataLatch(), 0xC1);
+}
+
+TEST(I2cControlByte, AddressBitsEightToTenBecomeBlockBits) {
+  EXPECT_EQ(TI2CFrame::ControlByte(0x000), 0xA0);
+  EXPECT_EQ(TI2CFrame::ControlByte(0x1FF), 0xA2);
+  EXPECT_EQ(TI2CFrame::ControlByte(0x7FF), 0xAE);
+}
+
+}  // namespace
+}  // namespace tormix
