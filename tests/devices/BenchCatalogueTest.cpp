@@ -1,0 +1,29 @@
+// The bench's chip catalogue and the program's device table describe the same parts from
+// two sources (the datasheets and the program); where they disagree one of them is wrong.
+#include <gtest/gtest.h>
+
+#include "devices/e2device.h"
+#include "sim/chips/I2cEepromCatalogue.h"
+
+namespace tormix {
+namespace {
+
+TEST(BenchCatalogue, EveryOneByteI2cRowHasAModelOfItsSize) {
+  int rows = 0;
+  for (const TE2Info& row : DeviceTable()) {
+    if (row.FamilyCode() != "i2cn" || !row.Categories.Has(kCatAllDevices)) continue;
+    ++rows;
+    SCOPED_TRACE(std::string(row.Name));
+    // One address byte and three block bits reach 2 KB at the most.
+    EXPECT_LE(row.Size, 2048);
+    const bench::I2cEepromPart* part = bench::FindI2cEepromPart(row.Name);
+    ASSERT_NE(part, nullptr) << "no bench model";
+    EXPECT_EQ(static_cast<std::int32_t>(part->size), row.Size);
+    EXPECT_EQ(part->size, 256u << part->blockBits >> (part->size < 256 ? 1 : 0)) << "block bits for the size";
+    EXPECT_EQ(row.Pin7Open() == 1, part->pin7 == bench::Pin7Role::ProgrammingTimer) << "pin 7 left open";
+  }
+  EXPECT_EQ(static_cast<std::size_t>(rows), bench::I2cEepromParts().size());
+}
+
+}  // namespace
+}  // namespace tormix
