@@ -36,7 +36,7 @@ class SimBus {
 
   // Runs `action` with the bus held, for state that port handlers also touch.
   template <typename Action>
-  auto WithBusHeld(Action&& action) {
+  auto WithBusHeld(Action&& action) const {
     std::lock_guard<SpinLock> hold(lock_);
     return action();
   }
@@ -61,7 +61,7 @@ class SimBus {
   void RunWakeups(VirtualTime upTo);
 
   VirtualClock& clock_;
-  SpinLock lock_;
+  mutable SpinLock lock_;
   std::atomic<bool> interruptsEnabled_{true};
   std::atomic<std::uint64_t> accesses_{0};
   std::vector<Slot> slots_{Slot{nullptr, 0}};  // slot 0: nothing attached

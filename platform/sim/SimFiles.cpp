@@ -53,31 +53,37 @@ bool SimFiles::IsRegistered(const std::string& name) const {
 FileHandle SimFiles::Open(const std::string& name) {
   const std::string canonical = Canonical(name);
   SimDeviceFactory factory;
+  FileHandle handle = kInvalidFileHandle;
   {
+    // The name is taken (under a handle with no device yet) before the device opens, so
+    // that two threads opening the same name cannot both get it.
     std::lock_guard<std::mutex> hold(lock_);
     auto found = names_.find(canonical);
     if (found == names_.end()) {
       Finish(syserror::kFileNotFound);
       return kInvalidFileHandle;
     }
-    for (const auto& [handle, file] : open_) {
+    for (const auto& [open, file] : open_) {
       if (file.name == canonical) {
         Finish(syserror::kAccessDenied);
         return kInvalidFileHandle;
       }
     }
     factory = found->second;
+    handle = nextHandle_;
+    nextHandle_ += 4;
+    open_[handle] = {canonical, nullptr};
   }
   std::uint32_t error = syserror::kSuccess;
-  std::unique_ptr<SimOpenDevice> device = factory(&error);
-  if (!device) {
-    Finish(error == syserror::kSuccess ? syserror::kGenFailure : error);
+  std::shared_ptr<SimOpenDevice> device = factory(&error);
+  std::lock_guard<std::mutex> hold(lock_);
+  auto reserved = open_.find(handle);
+  if (!device || reserved == open_.end()) {
+    if (reserved != open_.end()) open_.erase(reserved);
+    Finish(!device && error != syserror::kSuccess ? error : syserror::kGenFailure);
     return kInvalidFileHandle;
   }
-  std::lock_guard<std::mutex> hold(lock_);
-  const FileHandle handle = nextHandle_;
-  nextHandle_ += 4;
-  open_[handle] = {canonical, std::move(device)};
+  reserved->second.device = std::move(device);
   Finish(syserror::kSuccess);
   return handle;
 }

@@ -138,7 +138,7 @@ bool SimPc::InstallIoMap(std::uint32_t processId, const IoPermissionMap& map) {
   return true;
 }
 
-IoPermissionMap SimPc::ProgramIoMap() {
+IoPermissionMap SimPc::ProgramIoMap() const {
   if (config_.family == PlatformFamily::Win9x) return IoPermissionMap::AllowAll();
   return bus_.WithBusHeld([&] { return programMap_; });
 }
@@ -172,7 +172,7 @@ std::string SimPc::Describe() const {
   }
   const char* access = "every port";
   if (config_.family == PlatformFamily::Nt) {
-    const IoPermissionMap& map = programMap_;
+    const IoPermissionMap map = ProgramIoMap();  // a copy: the driver may install a new one
     std::size_t allowed = 0;
     for (unsigned port = 0; port < 65536; ++port) allowed += map.Allows(static_cast<std::uint16_t>(port));
     access = allowed == 65536 ? "every port" : allowed == 0 ? "no port" : "some ports";

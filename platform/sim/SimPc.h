@@ -89,7 +89,7 @@ class SimPc {
   // nothing changed, when no such process exists.
   bool InstallIoMap(std::uint32_t processId, const IoPermissionMap& map);
   // A copy of the program process's current map (every bit clear on the 9x family).
-  IoPermissionMap ProgramIoMap();
+  IoPermissionMap ProgramIoMap() const;
 
   std::string Describe() const;
 

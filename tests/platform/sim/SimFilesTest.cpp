@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace tormix::simpc {
 namespace {
 
@@ -24,6 +27,27 @@ TEST(SimFiles, ConfiguredPortsOpenByNameOnceAtATime) {
   EXPECT_FALSE(files.DeviceControl(com, 20, nullptr, 0, nullptr, 0, &returned));
   EXPECT_EQ(files.LastError(), syserror::kInvalidFunction);
   EXPECT_EQ(returned, 0u);
+}
+
+TEST(SimFiles, TwoThreadsNeverBothOpenThePort) {
+  SimPc pc(SimPcConfig{});
+  Files& files = pc.Files();
+  for (int round = 0; round < 200; ++round) {
+    std::atomic<int> opened{0};
+    FileHandle handles[2] = {kInvalidFileHandle, kInvalidFileHandle};
+    auto open = [&](int i) {
+      handles[i] = files.Open("LPT1");
+      if (handles[i] != kInvalidFileHandle) ++opened;
+    };
+    std::thread first(open, 0);
+    std::thread second(open, 1);
+    first.join();
+    second.join();
+    ASSERT_EQ(opened.load(), 1) << "round " << round;
+    for (FileHandle handle : handles) {
+      if (handle != kInvalidFileHandle) files.Close(handle);
+    }
+  }
 }
 
 }  // namespace
