@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QVBoxLayout>
 
 #include "shell/GeneralError.h"
 #include "shell/QtText.h"
@@ -50,9 +51,9 @@ void MakeHexField(QLineEdit& edit, int digits) {
   option.initFrom(&edit);
   option.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit);
   const QMargins margins = edit.textMargins();
-  const int text = edit.fontMetrics().horizontalAdvance(QString(digits, QLatin1Char('F')));
-  // The line edit's own inner padding and cursor take a few pixels beyond its frame.
-  const QSize content(text + margins.left() + margins.right() + 6, edit.sizeHint().height());
+  // A digit's room on either side, so the digits never touch the frame.
+  const int text = edit.fontMetrics().horizontalAdvance(QString(digits + 2, QLatin1Char('F')));
+  const QSize content(text + margins.left() + margins.right(), edit.sizeHint().height());
   const QSize size = edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, content, &edit);
   edit.setFixedWidth(size.width());
   edit.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -122,35 +123,41 @@ QWidget* TPanelView::MakeWidget(const Control& control) {
 }
 
 void TPanelView::LayOut() {
-  auto* grid = new QGridLayout(this);
-  grid->setColumnStretch(1, 1);
+  auto* column = new QVBoxLayout(this);
   const std::vector<Control>& controls = model_.Controls();
-  int row = 0;
+  // Consecutive rows of a caption and its field share their columns; each such run has
+  // its own grid, so a long caption further down does not push the fields above it away.
+  QGridLayout* fieldRows = nullptr;
   bool fills = false;
   bool afterButtons = false;
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const Control& control = controls[i];
     QWidget* widget = widgets_.at(control.name);
     if (control.kind == ControlKind::Label && i + 1 < controls.size() && IsField(controls[i + 1].kind)) {
-      if (afterButtons) grid->setRowMinimumHeight(row++, kGroupGap);
+      if (!fieldRows) {
+        fieldRows = new QGridLayout;
+        fieldRows->setColumnStretch(1, 1);
+        // The gap is the grid's own margin, so it goes when every row of the run is hidden.
+        fieldRows->setContentsMargins(0, afterButtons ? kGroupGap : 0, 0, 0);
+        column->addLayout(fieldRows);
+      }
       const Control& fieldControl = controls[++i];
       QWidget* field = widgets_.at(fieldControl.name);
       static_cast<QLabel*>(widget)->setBuddy(field);
       const bool hex = binding_.hexDigits.count(fieldControl.name) != 0;
-      grid->addWidget(widget, row, 0);
-      grid->addWidget(field, row, 1, hex ? Qt::AlignLeft : Qt::Alignment());
+      const int row = fieldRows->rowCount();
+      fieldRows->addWidget(widget, row, 0);
+      fieldRows->addWidget(field, row, 1, hex ? Qt::AlignLeft : Qt::Alignment());
       afterButtons = false;
-    } else {
-      grid->addWidget(widget, row, 0, 1, 2);
-      if (control.kind == ControlKind::ListBox) {
-        grid->setRowStretch(row, 1);
-        fills = true;
-      }
-      afterButtons = control.kind == ControlKind::Button;
+      continue;
     }
-    ++row;
+    fieldRows = nullptr;
+    const bool list = control.kind == ControlKind::ListBox;
+    column->addWidget(widget, list ? 1 : 0);
+    fills = fills || list;
+    afterButtons = control.kind == ControlKind::Button;
   }
-  if (!fills) grid->setRowStretch(row, 1);
+  if (!fills) column->addStretch(1);
 }
 
 void TPanelView::ShowControl(const Control& control) {

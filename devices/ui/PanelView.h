@@ -33,8 +33,9 @@ struct PanelBinding {
 // control back; what the model changes by itself is only shown, so nothing loops. Every
 // handler runs inside the general error boundary.
 //
-// Layout: a label followed by its edit or combo box shares a row with it; every other
-// control has a row of its own across the panel; a list box takes the space that is left,
+// Layout, from the model's order: a label followed by its edit or combo box shares a row
+// with it, and a run of such rows lines up its captions and fields; every other control
+// has a row of its own across the panel; a list box takes the space that is left,
 // otherwise the controls keep to the top. A run of buttons is set apart from the fields
 // that follow it.
 class TPanelView : public QWidget {

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "app/HardwareBusy.h"
 #include "tests/support/gui/GuiTest.h"
 
 namespace tormix {
@@ -151,6 +152,33 @@ TEST_F(ProgrammerViewTest, RangeFieldsRefuseABadEntryWithABeepAndPutTheRangeBack
   }
   EXPECT_EQ(module.StartAddress, 0x2);
   EXPECT_EQ(module.EndAddress, 0x10);
+}
+
+TEST_F(ProgrammerViewTest, ReturnInTheDeviceListChoosesTheCurrentDevice) {
+  testing::ChooseEntry(SelectDeviceBox(), QStringLiteral("EEPROM I2C"));
+  auto& deviceList = testing::Child<QListWidget>(Front(), "DeviceList");
+  deviceList.setFocus();
+  deviceList.setCurrentRow(static_cast<int>(Entries(deviceList).indexOf("24C04")));
+  EXPECT_EQ(&Front(), view_.PanelOf(view_.Model().GroupFrame())) << "moving through the list chooses nothing";
+  QTest::keyClick(&deviceList, Qt::Key_Return);
+  EXPECT_EQ(SelectDeviceBox().currentText(), "24C04");
+  ASSERT_EQ(&Front(), PanelOfFamily("i2cn"));
+  EXPECT_EQ(FrontEdit("EndEdit").text(), "1FF");
+}
+
+TEST_F(ProgrammerViewTest, TheDeviceStaysWhileTheHardwareIsBusy) {
+  ChooseDevice("EEPROM I2C", "24C02");
+  const TFamilyFrame& module = *view_.Model().ModuleFor("i2cn");
+  HardwareBusyScope operation(session());  // another activity holds the adapter
+  ASSERT_TRUE(operation.Claimed());
+
+  const int beeps = dialogs().Beeps();
+  testing::ChooseEntry(SelectDeviceBox(), QStringLiteral("24C16"));
+  EXPECT_EQ(dialogs().Beeps(), beeps + 1);
+  EXPECT_EQ(SelectDeviceBox().currentText(), "24C02");
+  EXPECT_EQ(module.DeviceIndex, Row("24C02"));
+  EXPECT_EQ(image_.DataSize(), 256);
+  EXPECT_EQ(FrontEdit("EndEdit").text(), "FF");
 }
 
 }  // namespace
