@@ -6,7 +6,10 @@
 namespace tormix {
 
 void PanelModel::Add(std::string name, ControlKind kind, std::string text, bool visible) {
-  Control control{std::move(name), kind, std::move(text)};
+  Control control;
+  control.name = std::move(name);
+  control.kind = kind;
+  control.text = std::move(text);
   control.visible = visible;
   controls_.push_back(std::move(control));
 }

@@ -13,7 +13,7 @@ enum class ControlKind { Label, StaticText, Edit, Button, ComboBox, ListBox };
 // label's or button's caption; `items` the entries of a list or combo box.
 struct Control {
   std::string name;
-  ControlKind kind;
+  ControlKind kind = ControlKind::Label;
   std::string text;
   bool visible = true;
   bool enabled = true;

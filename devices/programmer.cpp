@@ -37,6 +37,13 @@ TFamilyFrame* TProgrammerFrame::ModuleFor(std::string_view familyCode) const {
   return nullptr;
 }
 
+std::vector<TFamilyFrame*> TProgrammerFrame::Modules() const {
+  std::vector<TFamilyFrame*> all;
+  all.reserve(modules_.size());
+  for (const auto& entry : modules_) all.push_back(entry.second.get());
+  return all;
+}
+
 void TProgrammerFrame::Dispatch(DeviceRow row) {
   const std::string_view family = DeviceInfo(row).FamilyCode();
   if (family == "gdev") {

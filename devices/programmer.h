@@ -28,6 +28,8 @@ class TProgrammerFrame {
   // The module of a family code; null for a family without a module.
   TFamilyFrame* ModuleFor(std::string_view familyCode) const;
   TGroupDevFrame& GroupFrame() const { return *group_; }
+  // Every module, in the order they were made.
+  std::vector<TFamilyFrame*> Modules() const;
   // The panel in front, and the device row it was last set to.
   TFamilyFrame* Front() const { return front_; }
   std::function<void(TFamilyFrame&)> OnFrontChanged;

@@ -9,27 +9,14 @@
 #include "ports/Delays.h"
 #include "ports/LptPins.h"
 #include "tests/support/BenchSession.h"
+#include "tests/support/ScriptedFamily.h"
 
 namespace tormix {
 namespace {
 
 using Events = std::vector<std::string>;
 
-// A serial-EEPROM family whose Transfer is a script: every call is recorded as
-// "<letter> <address>", and the script decides the answer.
-class ScriptedFamily : public TE2BaseFrame {
- public:
-  using Script = std::function<bool(char, std::uint16_t&, std::uint32_t)>;
-  explicit ScriptedFamily(Session& session) : TE2BaseFrame(session) {}
-
-  bool Transfer(char command, std::uint16_t& word, DeviceRow, std::uint32_t address) override {
-    calls.push_back(std::string(1, command) + " " + std::to_string(address));
-    return script ? script(command, word, address) : true;
-  }
-
-  Script script;
-  std::vector<std::string> calls;
-};
+using testing::ScriptedFamily;
 
 class E2Base : public ::testing::Test {
  protected:

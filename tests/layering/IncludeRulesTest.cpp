@@ -95,7 +95,13 @@ TEST(IncludeRules, OnlyTheLinuxBackendUsesSystemHeaders) {
 }
 
 TEST(IncludeRules, TheWindowsUseQtButNeitherTheSystemNorABackend) {
-  for (const Include& include : IncludesUnder("shell/")) {
+  std::vector<Include> views = IncludesUnder("shell/");
+  for (const auto& folder : kCoreFolders) {
+    for (const Include& include : IncludesUnder(folder)) {
+      if (InUi(include)) views.push_back(include);
+    }
+  }
+  for (const Include& include : views) {
     EXPECT_FALSE(IsOsHeader(include)) << include.file << " includes " << include.target;
     if (!include.angled) {
       EXPECT_FALSE(StartsWithAny(include.target, {"sim/", "platform/sim/", "platform/linux/"}))

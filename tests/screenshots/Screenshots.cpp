@@ -10,6 +10,10 @@
 #include <QWindow>
 #include <cstdio>
 
+#include "devices/eeprom/e2Base.h"
+#include "devices/ui/PanelBindings.h"
+#include "devices/ui/ProgrammerView.h"
+#include "editor/HexDocument.h"
 #include "shell/QtEventPump.h"
 #include "shell/e2status.h"
 #include "shell/message.h"
@@ -85,5 +89,39 @@ int main(int argc, char** argv) {
   status.StatusFinish(true, false, 3);
   ok &= Shoot(statusForm, dir, "status-result");
   ok &= Shoot(messageForm, dir, "messages");
+  messageForm.hide();
+
+  // The programmer panel of a document, as wide as it stands beside the image: first the
+  // group page of the I2C EEPROMs, then the panel of a 24C02 picked from it.
+  HexDocument image;
+  TProgrammerFrameView programmer(session);
+  programmer.SetHexEdit(&image);
+  programmer.setWindowTitle(QStringLiteral("Programmer"));
+  programmer.resize(280, 520);
+  programmer.show();
+  ok &= Shoot(programmer, dir, "programmer-all-devices");
+  TProgrammerFrame& panel = programmer.Model();
+  panel.DeviceFrame1.SelectByName("EEPROM I2C");
+  ok &= Shoot(programmer, dir, "programmer-group");
+  const auto& devices = panel.GroupFrame().Panel.Get("DeviceList").items;
+  for (std::size_t i = 0; i < devices.size(); ++i) {
+    if (devices[i] == "24C02") panel.GroupFrame().DeviceListClick(static_cast<int>(i));
+  }
+  ok &= Shoot(programmer, dir, "programmer-24C02");
+  programmer.hide();
+
+  // Every control of the serial-EEPROM panel, the status register's too, as the families
+  // that have one show it.
+  TE2BaseFrame e2Base(session);
+  e2Base.HexEdit = &image;
+  e2Base.SetDevice(static_cast<DeviceRow>(FindRowByName("24C16")));
+  for (const char* name : {"EraseBtn", "RegisterLabel", "RegisterEdit", "ReadStatusBtn", "WriteStatusBtn",
+                           "ClearProtectBtn"}) {
+    e2Base.Panel.SetVisible(name, true);
+  }
+  TPanelView e2BasePanel(session, e2Base.Panel, BindFamilyPanel(e2Base));
+  e2BasePanel.resize(260, 480);
+  e2BasePanel.show();
+  ok &= Shoot(e2BasePanel, dir, "e2base-all-controls");
   return ok ? 0 : 1;
 }

@@ -1,6 +1,10 @@
 #include "tests/support/gui/GuiTest.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QListWidget>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -53,6 +57,27 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 
 void PumpFor(std::chrono::milliseconds time) {
   PumpUntil([] { return false; }, time);
+}
+
+void ChooseEntry(QComboBox& box, const QString& text) {
+  const int index = box.findText(text, Qt::MatchExactly);
+  if (index < 0) throw std::logic_error("no entry \"" + text.toStdString() + "\" in " + box.objectName().toStdString());
+  box.showPopup();
+  QAbstractItemView& view = *box.view();
+  if (!PumpUntil([&] { return view.isVisible(); })) throw std::logic_error("the drop-down list did not open");
+  const QModelIndex entry = view.model()->index(index, box.modelColumn(), view.rootIndex());
+  view.scrollTo(entry);
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(entry).center());
+}
+
+void ClickEntry(QListWidget& list, const QString& text) {
+  const QList<QListWidgetItem*> found = list.findItems(text, Qt::MatchExactly);
+  if (found.size() != 1) {
+    throw std::logic_error(std::to_string(found.size()) + " entries \"" + text.toStdString() + "\" in " +
+                           list.objectName().toStdString());
+  }
+  list.scrollToItem(found.front());
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(found.front()).center());
 }
 
 void WhenModalShows(std::function<void(QWidget&)> answer, std::chrono::milliseconds timeout) {

@@ -16,6 +16,9 @@
 #include "shell/message.h"
 #include "tests/support/BenchSession.h"
 
+class QComboBox;
+class QListWidget;
+
 namespace tormix::testing {
 
 // The one QApplication of a GUI test program: on the offscreen platform unless the
@@ -38,6 +41,12 @@ T& Child(const QObject& root, const char* name) {
   if (!found) throw std::logic_error("no child \"" + std::string(name) + "\" of " + root.objectName().toStdString());
   return *found;
 }
+
+// Chooses the entry with that text in a drop-down list as a user does: opens the list and
+// clicks the entry. The entry must exist.
+void ChooseEntry(QComboBox& box, const QString& text);
+// Clicks the entry with that text in a list; it must be there once.
+void ClickEntry(QListWidget& list, const QString& text);
 
 // Runs `answer` on the next modal window (a message box) once it is up, from inside its
 // own event loop; fails the test when none comes within the time.

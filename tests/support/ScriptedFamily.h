@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "devices/eeprom/e2Base.h"
+
+namespace tormix::testing {
+
+// A serial-EEPROM family whose Transfer is a script: every call is recorded as
+// "<letter> <address>", and the script decides the answer (all succeed without one).
+// Header only: the test programs that use it link the device modules themselves.
+class ScriptedFamily : public TE2BaseFrame {
+ public:
+  using Script = std::function<bool(char, std::uint16_t&, std::uint32_t)>;
+  explicit ScriptedFamily(Session& session) : TE2BaseFrame(session) {}
+
+  bool Transfer(char command, std::uint16_t& word, DeviceRow, std::uint32_t address) override {
+    calls.push_back(std::string(1, command) + " " + std::to_string(address));
+    return script ? script(command, word, address) : true;
+  }
+
+  Script script;
+  std::vector<std::string> calls;
+};
+
+}  // namespace tormix::testing
