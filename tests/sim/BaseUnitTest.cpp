@@ -89,7 +89,7 @@ TEST_F(BaseUnitTest, CheckIn2To4AreTheInverseOfStatusBits6To4AndReadTheLines) {
   for (int input = 2; input <= 4; ++input) {
     const auto statusBit = static_cast<std::uint8_t>(0x80 >> (input - 1));
     for (bool pulled : {false, true}) {
-      Data(pulled ? static_cast<std::uint8_t>(1u << (input - 1)) : 0);
+      Data(static_cast<std::uint8_t>(pulled ? 1u << (input - 1) : 0u));
       const bool checkIn = (Status() & statusBit) == 0;  // Check_InN: NOT its status bit
       EXPECT_EQ(checkIn, !pulled) << "Input" << input << (pulled ? " pulled low" : " released");
     }
