@@ -4,6 +4,7 @@
 
 #include "app/Format.h"
 #include "app/HardwareBusy.h"
+#include "ports/ComPort.h"
 #include "ports/Delays.h"
 #include "ports/LptPins.h"
 
@@ -87,8 +88,12 @@ bool TE2BaseFrame::Connect() { return true; }
 bool TE2BaseFrame::ClearProtection() { return true; }
 
 bool TE2BaseFrame::Disconnect() {
-  // Serial-programmer mode hands the lines back when the serial port closes; without it
-  // there is nothing to release.
+  // In serial-programmer mode the lines ran over the serial port: close it and drop DTR.
+  // On the printer-port adapter there is nothing to release.
+  if (session_.portSettings.TormixSerialProgrammer) {
+    CloseComPort(session_);
+    DtrOff(session_);
+  }
   return true;
 }
 

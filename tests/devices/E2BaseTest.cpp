@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/status/RecordingStatusUi.h"
+#include "ports/ComPort.h"
 #include "ports/Delays.h"
 #include "ports/LptPins.h"
 #include "tests/support/BenchSession.h"
@@ -255,6 +256,19 @@ TEST_F(E2Base, StatusRegisterCommands) {
   family_.RegisterEditChange("3f");
   EXPECT_TRUE(family_.WriteStatus());
   EXPECT_EQ(family_.calls, (Events{"E 0", "T 0"}));
+}
+
+TEST_F(E2Base, DisconnectInSerialProgrammerModeClosesThePortAndDropsDtr) {
+  SetComRegisters(session(), 0x3F8);
+  session().portSettings.ComPort = "COM1";
+  ASSERT_NE(OpenComPortDirect9600(session()), kInvalidFileHandle);
+  DtrOn(session());
+  family_.Disconnect();
+  EXPECT_NE(session().Com.ComHandle, kInvalidFileHandle) << "the printer-port adapter leaves the port alone";
+  session().portSettings.TormixSerialProgrammer = true;
+  family_.Disconnect();
+  EXPECT_EQ(session().Com.ComHandle, kInvalidFileHandle);
+  EXPECT_EQ(session().Ports().In8(0x3FC) & 0x01, 0) << "DTR off";
 }
 
 TEST_F(E2Base, EraseSendsEnableThenEraseAll) {
