@@ -33,14 +33,8 @@ void WriteImageFile(const std::string& path, const HexDocument& image) {
 std::optional<std::int64_t> ParseHexOption(const CommandLine& line, const std::string& name) {
   const auto text = line.Value(name);
   if (!text) return std::nullopt;
-  std::size_t used = 0;
-  std::int64_t value = -1;
-  try {
-    value = std::stoll(*text, &used, 16);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != text->size() || value < 0) throw UsageError("--" + name + " takes a hexadecimal address, not \"" + *text + "\"");
+  const auto value = ParseHex(*text);
+  if (!value) throw UsageError("--" + name + " takes a hexadecimal address, not \"" + *text + "\"");
   return value;
 }
 

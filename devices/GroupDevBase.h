@@ -17,7 +17,6 @@ class TGroupDevFrame : public TFamilyFrame {
   void SetGroup(DeviceRow row, TDeviceFrame& selector);
   void DeviceListClick(int index);
 
-  DeviceRow GroupRow() const { return group_; }
 
  private:
   DeviceRow group_ = 0;

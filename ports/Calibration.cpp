@@ -155,11 +155,7 @@ void CheckDelayCalibration(Session& session, std::uint32_t delay) {
   session.Ui().Beep();
   form.SetCaption(kTestingText);
   form.ShowAndRepaint();
-  PortBus& ports = session.Ports();
-  for (std::uint64_t i = 0; i < loops; ++i) {
-    ports.Out8(kIndexPort, 0);
-    ports.In8(kDataPort);
-  }
+  ClockLoops(session, loops);
   session.Ui().Beep();
   form.Close();
   form.SetCaption(caption);

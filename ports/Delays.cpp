@@ -27,6 +27,14 @@ void DelayLoops(Session& session, std::uint64_t loops) {
   }
 }
 
+void ClockLoops(Session& session, std::uint64_t loops) {
+  PortBus& ports = session.Ports();
+  for (std::uint64_t i = 0; i < loops; ++i) {
+    ports.Out8(kCmosIndexPort, 0);
+    ports.In8(kCmosDataPort);
+  }
+}
+
 void DelayMicroseconds(Session& session, std::uint64_t microseconds) {
   DelayLoops(session, MicrosecondsToLoops(session.portSettings.Delay, microseconds));
 }

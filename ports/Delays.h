@@ -15,6 +15,9 @@ namespace tormix {
 std::uint64_t MicrosecondsToLoops(std::uint32_t delay, std::uint64_t microseconds);
 void DelayMicroseconds(Session& session, std::uint64_t microseconds);
 void DelayLoops(Session& session, std::uint64_t loops);
+// The other busy wait of the same cost per iteration: an index write (0) to the clock and a
+// data read, as the calibration's clock loop does. The device protocols' bit waits use it.
+void ClockLoops(Session& session, std::uint64_t loops);
 
 // Priority classes around time-critical work.
 void SetRealtimePriority(Session& session);

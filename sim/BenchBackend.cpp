@@ -62,20 +62,18 @@ BenchBackend::BenchBackend(BenchProfile profile, std::span<const ChipModelRow> c
     for (const auto& uart : pc_.Uarts()) serialTraces_.push_back(std::make_unique<SerialLineTrace>(*trace_, *uart));
   }
   adapterPort_ = profile_.adapterPort.empty() ? nullptr : pc_.FindPrinterPort(profile_.adapterPort);
+  if (adapterPort_) PlugBaseUnit(*adapter, part);
   // The serial lines report their levels at once, so they are listened to only once every
   // signal of the trace is declared.
-  struct AttachSerialTraces {
-    std::vector<std::unique_ptr<SerialLineTrace>>& traces;
-    ~AttachSerialTraces() {
-      for (auto& trace : traces) trace->Attach();
-    }
-  } attach{serialTraces_};
-  if (!adapterPort_) return;
+  for (auto& trace : serialTraces_) trace->Attach();
+}
+
+void BenchBackend::PlugBaseUnit(const AdapterRow& adapter, const ChipModelRow* part) {
   BaseUnitTrace setup;
   setup.file = trace_.get();
   setup.portScope = adapterPort_->Name();
   if (profile_.socket == SocketChoice::Auto) setup.targetPins = EveryAdapterPin();
-  baseUnit_ = std::make_unique<BaseUnit>(*adapter, faults_, StopButton(profile_.stopPresses, &pc_.Clock()), setup);
+  baseUnit_ = std::make_unique<BaseUnit>(adapter, faults_, StopButton(profile_.stopPresses, &pc_.Clock()), setup);
   if (part) {
     baseUnit_->Insert(MakeChip(*part), 0);
     socketPart_ = std::string(part->part);

@@ -55,6 +55,7 @@ class BenchBackend : public Backend {
 
  private:
   std::unique_ptr<Target> MakeChip(const ChipModelRow& row) const;
+  void PlugBaseUnit(const AdapterRow& adapter, const ChipModelRow* part);
 
   BenchProfile profile_;
   std::span<const ChipModelRow> chips_;

@@ -12,26 +12,6 @@ namespace tormix {
 
 namespace {
 
-// A hexadecimal field: digits only, at most eight of them.
-std::optional<std::int64_t> ParseHex(const std::string& text) {
-  if (text.empty() || text.size() > 8) return std::nullopt;
-  std::int64_t value = 0;
-  for (char c : text) {
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else if (c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else {
-      return std::nullopt;
-    }
-    value = value * 16 + digit;
-  }
-  return value;
-}
-
 // Ends an operation on every path out of it, a thrown fault included: a later fault of
 // the tear-down itself must not hide the one that ended the operation.
 class OperationEnd {

@@ -48,65 +48,42 @@ bool TI2CFrame::Connect() {
 
 bool TI2CFrame::ProgramDevice() { return ProgramLocations('R', FirstLocation()); }
 
-void TI2CFrame::Wait(std::uint64_t loops) {
-  // The same cost per iteration as the calibration's clock loop.
-  PortBus& ports = session_.Ports();
-  for (std::uint64_t i = 0; i < loops; ++i) {
-    ports.Out8(0x70, 0);
-    ports.In8(0x71);
-  }
+void TI2CFrame::Edge(PinOperation line) {
+  line(session_);
+  ClockLoops(session_, bitWait_);
 }
 
 void TI2CFrame::Start() {
   const I2cLines& l = session_.i2cLines;
-  l.SclLow(session_);
-  Wait(bitWait_);
-  l.SdaHigh(session_);
-  Wait(bitWait_);
-  l.SclHigh(session_);
-  Wait(bitWait_);
-  l.SdaLow(session_);  // SDA falls while SCL is high
-  Wait(bitWait_);
-  l.SclLow(session_);
-  Wait(bitWait_);
+  Edge(l.SclLow);
+  Edge(l.SdaHigh);
+  Edge(l.SclHigh);
+  Edge(l.SdaLow);  // SDA falls while SCL is high
+  Edge(l.SclLow);
 }
 
 void TI2CFrame::Stop() {
   const I2cLines& l = session_.i2cLines;
-  l.SclLow(session_);
-  Wait(bitWait_);
-  l.SdaLow(session_);
-  Wait(bitWait_);
-  l.SclHigh(session_);
-  Wait(bitWait_);
-  l.SdaHigh(session_);  // SDA rises while SCL is high
-  Wait(bitWait_);
+  Edge(l.SclLow);
+  Edge(l.SdaLow);
+  Edge(l.SclHigh);
+  Edge(l.SdaHigh);  // SDA rises while SCL is high
 }
 
 bool TI2CFrame::Send(std::uint8_t byte) {
   const I2cLines& l = session_.i2cLines;
   for (int bit = 7; bit >= 0; --bit) {
-    if ((byte >> bit) & 1) {
-      l.SdaHigh(session_);
-    } else {
-      l.SdaLow(session_);
-    }
-    l.SclLow(session_);
-    Wait(bitWait_);
-    l.SclHigh(session_);
-    Wait(bitWait_);
-    l.SclLow(session_);
-    Wait(bitWait_);
+    // The data line changes without a wait of its own: SCL is low from the edge before.
+    (((byte >> bit) & 1) ? l.SdaHigh : l.SdaLow)(session_);
+    Edge(l.SclLow);
+    Edge(l.SclHigh);
+    Edge(l.SclLow);
   }
-  l.SdaHigh(session_);
-  Wait(bitWait_);
-  l.SclHigh(session_);
-  Wait(bitWait_);
-  l.SclHigh(session_);
-  Wait(bitWait_);
+  Edge(l.SdaHigh);
+  Edge(l.SclHigh);
+  Edge(l.SclHigh);
   const bool released = l.SdaRead(session_);
-  l.SclLow(session_);
-  Wait(bitWait_);
+  Edge(l.SclLow);
   return !released;
 }
 
@@ -114,15 +91,12 @@ std::uint8_t TI2CFrame::Receive() {
   // Eight clocks and no acknowledge clock of the master's own: the STOP that follows
   // starts with SDA low, so the device sees its ninth clock with SDA low.
   const I2cLines& l = session_.i2cLines;
-  l.SdaHigh(session_);
-  Wait(bitWait_);
+  Edge(l.SdaHigh);
   std::uint8_t byte = 0;
   for (int bit = 0; bit < 8; ++bit) {
-    l.SclHigh(session_);
-    Wait(bitWait_);
+    Edge(l.SclHigh);
     byte = static_cast<std::uint8_t>((byte << 1) | (l.SdaRead(session_) ? 1 : 0));
-    l.SclLow(session_);
-    Wait(bitWait_);
+    Edge(l.SclLow);
   }
   return byte;
 }
@@ -152,7 +126,7 @@ bool TI2CFrame::Transfer(char command, std::uint16_t& word, DeviceRow row, std::
   }
   if (!Send(static_cast<std::uint8_t>(word & 0xFF))) return fail();
   Stop();
-  Wait(writeWait);
+  ClockLoops(session_, writeWait);
   return true;
 }
 

@@ -24,7 +24,7 @@ class TI2CFrame : public TE2BaseFrame {
   static std::uint8_t ControlByte(std::uint32_t address);
 
  private:
-  void Wait(std::uint64_t loops);
+  void Edge(PinOperation line);  // the line operation, then the bit wait
   void Start();
   void Stop();
   bool Send(std::uint8_t byte);  // true when the device acknowledged

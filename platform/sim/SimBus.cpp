@@ -52,16 +52,22 @@ void SimBus::AdvanceHeldClockTo(VirtualTime t) {
   RunWakeups(clock_.Now());
 }
 
+// What every access does first, with the bus held: the permission check, one step of the
+// clock (and the wake-ups it reaches), the count; then the device the port belongs to.
+inline const SimBus::Slot& SimBus::Enter(std::uint16_t port, const IoPermissionMap* map, VirtualTime& at) {
+  if (map && !map->Allows(port)) Deny(port);
+  at = clock_.AdvanceForAccess(InterruptsEnabled());
+  if (at >= nextWake_) RunWakeups(at);
+  accesses_.store(accesses_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  return slots_[slotOfPort_[port]];
+}
+
 std::uint8_t SimBus::In8(std::uint16_t port, const IoPermissionMap* map) {
   VirtualTime at;
   std::uint8_t value = 0xFF;
   {
     std::lock_guard<SpinLock> hold(lock_);
-    if (map && !map->Allows(port)) Deny(port);
-    at = clock_.AdvanceForAccess(InterruptsEnabled());
-    if (at >= nextWake_) RunWakeups(at);
-    accesses_.store(accesses_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    const Slot& slot = slots_[slotOfPort_[port]];
+    const Slot& slot = Enter(port, map, at);
     if (slot.device) value = slot.device->Read(static_cast<std::uint16_t>(port - slot.base), at);
   }
   clock_.WaitForWall(at);
@@ -72,11 +78,7 @@ void SimBus::Out8(std::uint16_t port, std::uint8_t value, const IoPermissionMap*
   VirtualTime at;
   {
     std::lock_guard<SpinLock> hold(lock_);
-    if (map && !map->Allows(port)) Deny(port);
-    at = clock_.AdvanceForAccess(InterruptsEnabled());
-    if (at >= nextWake_) RunWakeups(at);
-    accesses_.store(accesses_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    const Slot& slot = slots_[slotOfPort_[port]];
+    const Slot& slot = Enter(port, map, at);
     if (slot.device) slot.device->Write(static_cast<std::uint16_t>(port - slot.base), value, at);
   }
   clock_.WaitForWall(at);

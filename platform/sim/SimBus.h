@@ -58,6 +58,7 @@ class SimBus {
     TimedDevice* device;
   };
   [[noreturn]] static void Deny(std::uint16_t port);
+  const Slot& Enter(std::uint16_t port, const IoPermissionMap* map, VirtualTime& at);
   void RunWakeups(VirtualTime upTo);
 
   VirtualClock& clock_;

@@ -117,20 +117,10 @@ Port* Named(const std::vector<std::unique_ptr<Port>>& ports, std::string_view na
   }
   return nullptr;
 }
-
-template <typename Port>
-Port* At(const std::vector<std::unique_ptr<Port>>& ports, std::uint16_t base) {
-  for (const auto& port : ports) {
-    if (port->Base() == base) return port.get();
-  }
-  return nullptr;
-}
 }  // namespace
 
 PrinterPort* SimPc::FindPrinterPort(std::string_view name) { return Named(printerPorts_, name); }
-PrinterPort* SimPc::PrinterPortAt(std::uint16_t base) { return At(printerPorts_, base); }
 Uart16550* SimPc::FindUart(std::string_view name) { return Named(uarts_, name); }
-Uart16550* SimPc::UartAt(std::uint16_t base) { return At(uarts_, base); }
 
 bool SimPc::InstallIoMap(std::uint32_t processId, const IoPermissionMap& map) {
   if (processId != config_.programProcessId) return false;

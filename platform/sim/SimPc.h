@@ -78,11 +78,9 @@ class SimPc {
   SerialPorts& Serial() { return serial_; }
 
   PrinterPort* FindPrinterPort(std::string_view name);
-  PrinterPort* PrinterPortAt(std::uint16_t base);
   const std::vector<std::unique_ptr<PrinterPort>>& PrinterPorts() const { return printerPorts_; }
 
   Uart16550* FindUart(std::string_view name);
-  Uart16550* UartAt(std::uint16_t base);
   const std::vector<std::unique_ptr<Uart16550>>& Uarts() const { return uarts_; }
 
   // Makes `map` the permission map of process `processId` (a copy, taken now). False, and
