@@ -1,6 +1,6 @@
 #include "app/Startup.h"
 
-#include "app/SettingsKeys.h"
+#include "session/SettingsKeys.h"
 #include "platform/PlatformFault.h"
 
 namespace tormix {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "app/Dialogs.h"
-#include "app/PortAccess.h"
-#include "app/Session.h"
+#include "session/Dialogs.h"
+#include "session/PortAccess.h"
+#include "session/Session.h"
 #include "platform/Backend.h"
 #include "platform/Registry.h"
 

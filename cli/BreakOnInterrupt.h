@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/StopFlag.h"
+#include "session/StopFlag.h"
 
 namespace tormix::cli {
 

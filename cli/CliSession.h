@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/ConsoleDialogs.h"
-#include "app/Session.h"
+#include "cli/ConsoleDialogs.h"
+#include "session/Session.h"
 #include "cli/Command.h"
 #include "cli/ConsoleStatus.h"
 #include "platform/Registry.h"

@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string>
 
-#include "app/EventPump.h"
-#include "app/status/MessageLog.h"
-#include "app/status/StatusReporter.h"
+#include "session/EventPump.h"
+#include "session/status/MessageLog.h"
+#include "session/status/StatusReporter.h"
 
 namespace tormix::cli {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <ostream>
 
-#include "app/Format.h"
+#include "session/Format.h"
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
 #include "devices/eeprom/e2Base.h"

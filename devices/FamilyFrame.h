@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "devices/PanelModel.h"
 #include "devices/e2device.h"
 #include "editor/HexDocument.h"

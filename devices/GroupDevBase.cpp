@@ -3,7 +3,7 @@
 namespace tormix {
 
 TGroupDevFrame::TGroupDevFrame(Session& session)
-    : TFamilyFrame(session, "GroupDevBaseFrame_" + std::to_string(session.groupDevFrameCount++)) {
+    : TFamilyFrame(session, session.NextComponentName("GroupDevBaseFrame")) {
   Panel.Add("DeviceList", ControlKind::ListBox);
 }
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "app/Dialogs.h"
+#include "session/Dialogs.h"
 
 namespace tormix {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/Session.h"
+#include "session/Session.h"
 
 namespace tormix {
 

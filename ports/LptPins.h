@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "app/PinRoutines.h"
-#include "app/Session.h"
+#include "ports/PinRoutines.h"
+#include "session/Session.h"
 
 namespace tormix {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/PortAccess.h"
-#include "app/Session.h"
+#include "session/PortAccess.h"
+#include "session/Session.h"
 
 namespace tormix {
 

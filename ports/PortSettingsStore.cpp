@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "app/SettingsKeys.h"
+#include "session/SettingsKeys.h"
 #include "ports/ComPort.h"
 
 namespace tormix {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Session.h"
+#include "session/Session.h"
 
 namespace tormix {
 

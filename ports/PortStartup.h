@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PortAccess.h"
+#include "session/PortAccess.h"
 
 namespace tormix {
 

@@ -4,7 +4,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "app/Session.h"
+#include "session/Session.h"
 
 namespace tormix {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Dialogs.h"
+#include "session/Dialogs.h"
 
 namespace tormix {
 

@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "app/EventPump.h"
-#include "app/Session.h"
+#include "session/EventPump.h"
+#include "session/Session.h"
 
 namespace tormix {
 

@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <limits>
 
-#include "app/WindowBounds.h"
+#include "session/WindowBounds.h"
 
 namespace tormix {
 

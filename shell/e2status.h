@@ -3,8 +3,8 @@
 #include <QWidget>
 #include <chrono>
 
-#include "app/Session.h"
-#include "app/status/StatusReporter.h"
+#include "session/Session.h"
+#include "session/status/StatusReporter.h"
 
 class QLabel;
 class QProgressBar;

@@ -4,7 +4,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include "app/SettingsKeys.h"
+#include "session/SettingsKeys.h"
 #include "shell/GeneralError.h"
 #include "shell/QtText.h"
 #include "shell/WindowPlacement.h"

@@ -3,8 +3,8 @@
 #include <QWidget>
 #include <string>
 
-#include "app/Session.h"
-#include "app/status/MessageLog.h"
+#include "session/Session.h"
+#include "session/status/MessageLog.h"
 
 class QListWidget;
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "app/Format.h"
-#include "app/HardwareBusy.h"
+#include "session/Format.h"
+#include "session/HardwareBusy.h"
 #include "ports/ComPort.h"
 #include "ports/Delays.h"
 #include "ports/LptPins.h"
@@ -46,7 +46,7 @@ class OperationEnd {
 }  // namespace
 
 TE2BaseFrame::TE2BaseFrame(Session& session)
-    : TFamilyFrame(session, "E2BaseFrame_" + std::to_string(session.e2BaseFrameCount++)) {
+    : TFamilyFrame(session, session.NextComponentName("E2BaseFrame")) {
   Panel.Add("StartLabel", ControlKind::Label, "Start");
   Panel.Add("StartEdit", ControlKind::Edit, "0");
   Panel.Add("EndLabel", ControlKind::Label, "End");

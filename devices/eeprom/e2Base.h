@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/status/StatusTexts.h"
+#include "session/status/StatusTexts.h"
 #include "devices/FamilyFrame.h"
 
 namespace tormix {

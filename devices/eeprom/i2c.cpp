@@ -1,5 +1,6 @@
 #include "devices/eeprom/i2c.h"
 
+#include "devices/eeprom/I2cBus.h"
 #include "ports/Delays.h"
 #include "ports/LptPins.h"
 
@@ -28,7 +29,7 @@ std::uint8_t TI2CFrame::ControlByte(std::uint32_t address) {
 }
 
 bool TI2CFrame::Connect() {
-  I2cLines& lines = session_.i2cLines;
+  I2cBus& lines = I2cBus::Of(session_);
   lines.SclLow = SetOutput5;
   lines.SclHigh = ClearOutput5;
   lines.SdaLow = SetOutput4;
@@ -48,84 +49,32 @@ bool TI2CFrame::Connect() {
 
 bool TI2CFrame::ProgramDevice() { return ProgramLocations('R', FirstLocation()); }
 
-void TI2CFrame::Edge(PinOperation line) {
-  line(session_);
-  ClockLoops(session_, bitWait_);
-}
-
-void TI2CFrame::Start() {
-  const I2cLines& l = session_.i2cLines;
-  Edge(l.SclLow);
-  Edge(l.SdaHigh);
-  Edge(l.SclHigh);
-  Edge(l.SdaLow);  // SDA falls while SCL is high
-  Edge(l.SclLow);
-}
-
-void TI2CFrame::Stop() {
-  const I2cLines& l = session_.i2cLines;
-  Edge(l.SclLow);
-  Edge(l.SdaLow);
-  Edge(l.SclHigh);
-  Edge(l.SdaHigh);  // SDA rises while SCL is high
-}
-
-bool TI2CFrame::Send(std::uint8_t byte) {
-  const I2cLines& l = session_.i2cLines;
-  for (int bit = 7; bit >= 0; --bit) {
-    // The data line changes without a wait of its own: SCL is low from the edge before.
-    (((byte >> bit) & 1) ? l.SdaHigh : l.SdaLow)(session_);
-    Edge(l.SclLow);
-    Edge(l.SclHigh);
-    Edge(l.SclLow);
-  }
-  Edge(l.SdaHigh);
-  Edge(l.SclHigh);
-  Edge(l.SclHigh);
-  const bool released = l.SdaRead(session_);
-  Edge(l.SclLow);
-  return !released;
-}
-
-std::uint8_t TI2CFrame::Receive() {
-  // Eight clocks and no acknowledge clock of the master's own: the STOP that follows
-  // starts with SDA low, so the device sees its ninth clock with SDA low.
-  const I2cLines& l = session_.i2cLines;
-  Edge(l.SdaHigh);
-  std::uint8_t byte = 0;
-  for (int bit = 0; bit < 8; ++bit) {
-    Edge(l.SclHigh);
-    byte = static_cast<std::uint8_t>((byte << 1) | (l.SdaRead(session_) ? 1 : 0));
-    Edge(l.SclLow);
-  }
-  return byte;
-}
-
 bool TI2CFrame::Transfer(char command, std::uint16_t& word, DeviceRow row, std::uint32_t address) {
   if (command != 'R' && command != 'W') return true;
   const TE2Info& info = DeviceInfo(row);
   const std::uint32_t delay = session_.portSettings.Delay;
-  bitWait_ = MicrosecondsToLoops(delay, static_cast<std::uint64_t>(info.ClockDelay));
+  I2cBus& bus = I2cBus::Of(session_);
+  bus.BitWait = MicrosecondsToLoops(delay, static_cast<std::uint64_t>(info.ClockDelay));
   const std::uint64_t writeWait = MicrosecondsToLoops(delay, static_cast<std::uint64_t>(info.WriteWait));
   RealtimeScope realtime(session_);
 
   const std::uint8_t control = ControlByte(address);
   const auto low = static_cast<std::uint8_t>(address & 0xFF);
   auto fail = [&] {
-    Stop();
+    bus.Stop(session_);
     return false;
   };
-  Start();
-  if (!Send(control) || !Send(low)) return fail();
+  bus.Start(session_);
+  if (!bus.Send(session_, control) || !bus.Send(session_, low)) return fail();
   if (command == 'R') {
-    Start();
-    if (!Send(static_cast<std::uint8_t>(control | 1))) return fail();
-    word = Receive();
-    Stop();
+    bus.Start(session_);
+    if (!bus.Send(session_, static_cast<std::uint8_t>(control | 1))) return fail();
+    word = bus.Receive(session_);
+    bus.Stop(session_);
     return true;
   }
-  if (!Send(static_cast<std::uint8_t>(word & 0xFF))) return fail();
-  Stop();
+  if (!bus.Send(session_, static_cast<std::uint8_t>(word & 0xFF))) return fail();
+  bus.Stop(session_);
   ClockLoops(session_, writeWait);
   return true;
 }

@@ -22,15 +22,6 @@ class TI2CFrame : public TE2BaseFrame {
   // The device-address byte for an address: 1010, the address bits 8..10 as block bits,
   // device pins A2..A0 taken as 0.
   static std::uint8_t ControlByte(std::uint32_t address);
-
- private:
-  void Edge(PinOperation line);  // the line operation, then the bit wait
-  void Start();
-  void Stop();
-  bool Send(std::uint8_t byte);  // true when the device acknowledged
-  std::uint8_t Receive();
-
-  std::uint64_t bitWait_ = 0;
 };
 
 }  // namespace tormix

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "devices/PanelModel.h"
 
 namespace tormix {

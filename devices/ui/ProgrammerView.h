@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "devices/programmer.h"
 #include "devices/ui/PanelView.h"
 

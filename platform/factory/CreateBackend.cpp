@@ -1,7 +1,7 @@
 #include "platform/Backend.h"
 #include "platform/PlatformFault.h"
 #include "platform/linux/LinuxBackend.h"
-#include "sim/BenchBackend.h"
+#include "bench/BenchBackend.h"
 
 namespace tormix {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/RecordingDialogs.h"
-#include "app/SettingsKeys.h"
+#include "tests/support/RecordingDialogs.h"
+#include "session/SettingsKeys.h"
 #include "platform/MemoryRegistry.h"
 
 namespace tormix {

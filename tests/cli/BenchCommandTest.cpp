@@ -9,10 +9,10 @@
 namespace tormix::cli {
 namespace {
 
-testing::CliOutcome RunBench(const std::string& programDirectory) { return testing::RunCli({"bench"}, programDirectory); }
+fixtures::CliOutcome RunBench(const std::string& programDirectory) { return fixtures::RunCli({"bench"}, programDirectory); }
 
 TEST(BenchCommand, ShowsTheDriverItStarted) {
-  const testing::CliOutcome run = RunBench(TORMIX_PROGRAM_DIR);
+  const fixtures::CliOutcome run = RunBench(TORMIX_PROGRAM_DIR);
   EXPECT_EQ(run.status, kExitSuccess);
   EXPECT_NE(run.out.find("Service tormixio: kernel driver, running"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Port access: driver tormixio open as \\\\.\\tormixio"), std::string::npos) << run.out;
@@ -20,8 +20,8 @@ TEST(BenchCommand, ShowsTheDriverItStarted) {
 }
 
 TEST(BenchCommand, StopsWhenTheDriverFileIsMissing) {
-  tormix::testing::TempDirectory empty;
-  const testing::CliOutcome run = RunBench(empty.Path().string());
+  tormix::fixtures::TempDirectory empty;
+  const fixtures::CliOutcome run = RunBench(empty.Path().string());
   EXPECT_NE(run.status, kExitSuccess);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "Warning: Driver tormixio.sys is not Loaded!\n");

@@ -6,7 +6,7 @@ namespace tormix::cli {
 namespace {
 
 TEST(CalibrateCommand, PrintsTheBenchTimingAndSavesItWhenAsked) {
-  const testing::CliOutcome run = testing::RunCli({"calibrate", "--save"});
+  const fixtures::CliOutcome run = fixtures::RunCli({"calibrate", "--save"});
   ASSERT_EQ(run.status, kExitSuccess) << run.err;
   EXPECT_EQ(run.out, "Delay: 500000\nCycleTime: 1000 ns\n");
 }

@@ -8,7 +8,7 @@
 
 #include "cli/Commands.h"
 
-namespace tormix::cli::testing {
+namespace tormix::cli::fixtures {
 
 struct CliOutcome {
   int status = -1;
@@ -34,4 +34,4 @@ inline CliOutcome RunCli(const std::vector<std::string>& words, const std::strin
   return {};
 }
 
-}  // namespace tormix::cli::testing
+}  // namespace tormix::cli::fixtures

@@ -11,13 +11,13 @@
 namespace tormix::cli {
 namespace {
 
-using testing::RunCli;
+using fixtures::RunCli;
 
 TEST(CommonOptions, TheBenchProfileAndTheTraceReachTheBench) {
-  tormix::testing::TempDirectory directory;
+  tormix::fixtures::TempDirectory directory;
   std::ofstream(directory.File("bench.ini")) << "adapter = i2c\nfault-seed = 9\nfault = drop-drive 0.5\n";
   const std::string trace = directory.File("run.vcd");
-  const testing::CliOutcome outcome = RunCli({"bench", "--bench", directory.File("bench.ini"), "--trace", trace});
+  const fixtures::CliOutcome outcome = RunCli({"bench", "--bench", directory.File("bench.ini"), "--trace", trace});
   EXPECT_EQ(outcome.status, kExitSuccess) << outcome.err;
   EXPECT_NE(outcome.out.find("Base unit: on LPT1, I2C Adapter"), std::string::npos) << outcome.out;
   EXPECT_NE(outcome.out.find("Trace: " + trace), std::string::npos) << outcome.out;
@@ -29,12 +29,12 @@ TEST(CommonOptions, TheBenchProfileAndTheTraceReachTheBench) {
 }
 
 TEST(CommonOptions, ABadProfileStopsTheCommandNamingItsLine) {
-  tormix::testing::TempDirectory directory;
+  tormix::fixtures::TempDirectory directory;
   std::ofstream(directory.File("bad.ini")) << "adapter = i2c\nsocket = 27C256\n";
-  const testing::CliOutcome outcome = RunCli({"bench", "--bench", directory.File("bad.ini")});
+  const fixtures::CliOutcome outcome = RunCli({"bench", "--bench", directory.File("bad.ini")});
   EXPECT_EQ(outcome.status, kExitUsage);
   EXPECT_NE(outcome.err.find("bad.ini, line 2: no chip model of \"27C256\""), std::string::npos) << outcome.err;
-  const testing::CliOutcome onHardware = RunCli({"bench", "--backend", "linux", "--trace", directory.File("x.vcd")});
+  const fixtures::CliOutcome onHardware = RunCli({"bench", "--backend", "linux", "--trace", directory.File("x.vcd")});
   EXPECT_EQ(onHardware.status, kExitUsage);
   EXPECT_NE(onHardware.err.find("belong to the simulated bench"), std::string::npos) << onHardware.err;
 }

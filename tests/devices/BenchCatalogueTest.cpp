@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "devices/e2device.h"
-#include "sim/chips/I2cEepromCatalogue.h"
+#include "bench/chips/i2c/I2cEepromCatalogue.h"
 
 namespace tormix {
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "app/status/RecordingStatusUi.h"
+#include "tests/support/RecordingStatusUi.h"
 #include "ports/ComPort.h"
 #include "ports/Delays.h"
 #include "ports/LptPins.h"
@@ -17,7 +17,7 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-using testing::ScriptedFamily;
+using fixtures::ScriptedFamily;
 
 class E2Base : public ::testing::Test {
  protected:
@@ -44,7 +44,7 @@ class E2Base : public ::testing::Test {
   const std::vector<std::string>& bench_messages() { return session().Messages().Lines(); }
   std::string LastLine() { return bench_messages().back(); }
 
-  testing::BenchSession bench_;
+  fixtures::BenchSession bench_;
   RecordingStatusUi ui_;
   HexDocument image_;
   ScriptedFamily family_{session()};

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/status/RecordingStatusUi.h"
+#include "tests/support/RecordingStatusUi.h"
 #include "devices/programmer.h"
 #include "tests/support/BenchSession.h"
 
@@ -14,7 +14,7 @@ namespace {
 class I2cOnTheBench : public ::testing::Test {
  protected:
   void SetUpBench(const std::string& socket) {
-    bench_ = testing::BenchSession::WithProfile("adapter = i2c\nsocket = " + socket + "\n");
+    bench_ = fixtures::BenchSession::WithProfile("adapter = i2c\nsocket = " + socket + "\n");
     session().Status().SetDisplay(&ui_);
     session().Messages().SetDisplay(&ui_);
     programmer_ = std::make_unique<TProgrammerFrame>(session());
@@ -33,7 +33,7 @@ class I2cOnTheBench : public ::testing::Test {
   }
   const std::vector<std::string>& Lines() { return session().Messages().Lines(); }
 
-  std::unique_ptr<testing::BenchSession> bench_;
+  std::unique_ptr<fixtures::BenchSession> bench_;
   RecordingStatusUi ui_;
   HexDocument image_;
   std::unique_ptr<TProgrammerFrame> programmer_;

@@ -11,7 +11,7 @@ std::vector<std::string> Items(const TDeviceFrame& frame) { return frame.Panel.G
 
 class Programmer : public ::testing::Test {
  protected:
-  testing::BenchSession bench_;
+  fixtures::BenchSession bench_;
   TProgrammerFrame programmer_{bench_.session()};
   TDeviceFrame& selector() { return programmer_.DeviceFrame1; }
   const std::vector<std::string>& GroupList() { return programmer_.GroupFrame().Panel.Get("DeviceList").items; }
@@ -72,7 +72,7 @@ namespace tormix {
 namespace {
 
 TEST(ProgrammerDispatch, Choosing24C02ShowsTheI2cPanelAndSizesTheImage) {
-  testing::BenchSession bench;
+  fixtures::BenchSession bench;
   TProgrammerFrame programmer(bench.session());
   HexDocument image;
   programmer.SetHexEdit(&image);

@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 
 // A serial-EEPROM family with a scripted Transfer, shown in the generic panel as the
 // programmer shows a real one.
-class FamilyPanelTest : public testing::GuiTest {
+class FamilyPanelTest : public fixtures::GuiTest {
  protected:
   FamilyPanelTest() {
     session().portSettings.PrinterPortAddress = 0x378;
@@ -32,7 +32,7 @@ class FamilyPanelTest : public testing::GuiTest {
     Choose("24C02");
     panel_.resize(260, 420);
     panel_.show();
-    testing::PumpEvents();
+    fixtures::PumpEvents();
   }
 
   void Choose(const char* device) {
@@ -40,13 +40,13 @@ class FamilyPanelTest : public testing::GuiTest {
     ASSERT_GE(row, 0) << device;
     family_.SetDevice(static_cast<DeviceRow>(row));
   }
-  QPushButton& Button(const char* name) { return testing::Child<QPushButton>(panel_, name); }
-  QLineEdit& Edit(const char* name) { return testing::Child<QLineEdit>(panel_, name); }
+  QPushButton& Button(const char* name) { return fixtures::Child<QPushButton>(panel_, name); }
+  QLineEdit& Edit(const char* name) { return fixtures::Child<QLineEdit>(panel_, name); }
   void Click(const char* button) { QTest::mouseClick(&Button(button), Qt::LeftButton); }
-  QString StatusText() { return testing::Child<QLabel>(StatusForm(), "StatusLabel").text(); }
+  QString StatusText() { return fixtures::Child<QLabel>(StatusForm(), "StatusLabel").text(); }
 
   HexDocument image_;
-  testing::ScriptedFamily family_{session()};
+  fixtures::ScriptedFamily family_{session()};
   TPanelView panel_{session(), family_.Panel, BindFamilyPanel(family_)};
 };
 
@@ -58,9 +58,9 @@ TEST_F(FamilyPanelTest, ShowsTheModelsControlsAndFollowsItsChanges) {
   }
   EXPECT_TRUE(Button("ReadBtn").isVisible());
   EXPECT_TRUE(Button("EraseBtn").isHidden()) << "a 24C02 has no erase command";
-  EXPECT_EQ(testing::Child<QLabel>(panel_, "StartLabel").text(), "Start");
-  EXPECT_EQ(testing::Child<QLabel>(panel_, "StartLabel").buddy(), &Edit("StartEdit"));
-  EXPECT_EQ(testing::Child<QLabel>(panel_, "EndLabel").text(), "End");
+  EXPECT_EQ(fixtures::Child<QLabel>(panel_, "StartLabel").text(), "Start");
+  EXPECT_EQ(fixtures::Child<QLabel>(panel_, "StartLabel").buddy(), &Edit("StartEdit"));
+  EXPECT_EQ(fixtures::Child<QLabel>(panel_, "EndLabel").text(), "End");
   // Fixed pitch: every character of the range fields is as wide as any other.
   const QFontMetrics digits = Edit("StartEdit").fontMetrics();
   EXPECT_EQ(digits.horizontalAdvance(QStringLiteral("1111")), digits.horizontalAdvance(QStringLiteral("MMMM")));
@@ -75,7 +75,7 @@ TEST_F(FamilyPanelTest, ShowsTheModelsControlsAndFollowsItsChanges) {
   family_.Panel.SetEnabled("ProgramBtn", false);
   EXPECT_TRUE(Edit("RegisterEdit").isVisible());
   EXPECT_FALSE(Button("ProgramBtn").isEnabled());
-  EXPECT_EQ(testing::Child<QLabel>(panel_, "RegisterLabel").text(), "Status Register");
+  EXPECT_EQ(fixtures::Child<QLabel>(panel_, "RegisterLabel").text(), "Status Register");
   family_.script = [](char command, std::uint16_t& word, std::uint32_t) {
     if (command == 'S') word = 0xA5;
     return true;
@@ -98,7 +98,7 @@ TEST_F(FamilyPanelTest, CancelInTheStatusWindowStopsAnOperationStartedFromItsBut
     QTest::keyClicks(&Edit("StartEdit"), QStringLiteral("40"));
     beepsWhileRunning = dialogs().Beeps() - beeps;
     startWhileRunning = Edit("StartEdit").text();
-    QTest::mouseClick(&testing::Child<QPushButton>(StatusForm(), "CancelBtn"), Qt::LeftButton);
+    QTest::mouseClick(&fixtures::Child<QPushButton>(StatusForm(), "CancelBtn"), Qt::LeftButton);
   };
   family_.script = [&](char, std::uint16_t& word, std::uint32_t address) {
     word = 0xFF;
@@ -122,7 +122,7 @@ TEST_F(FamilyPanelTest, OnlyAFailedOperationBringsUpTheMessageWindow) {
   struct Case {
     const char* what;
     const char* button;
-    testing::ScriptedFamily::Script script;
+    fixtures::ScriptedFamily::Script script;
     const char* status;
     bool shows;
   };
@@ -151,7 +151,7 @@ TEST_F(FamilyPanelTest, OnlyAFailedOperationBringsUpTheMessageWindow) {
     EXPECT_EQ(StatusText(), c.status);
     EXPECT_EQ(MessageForm().isVisible(), c.shows);
     if (c.shows) {
-      const auto& list = testing::Child<QListWidget>(MessageForm(), "MessageList");
+      const auto& list = fixtures::Child<QListWidget>(MessageForm(), "MessageList");
       EXPECT_EQ(list.currentRow(), list.count() - 1) << "the result line is selected";
     }
   }

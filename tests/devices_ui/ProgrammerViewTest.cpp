@@ -10,7 +10,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "app/HardwareBusy.h"
+#include "session/HardwareBusy.h"
 #include "tests/support/gui/GuiTest.h"
 
 namespace tormix {
@@ -40,28 +40,28 @@ DeviceRow Row(const char* name) {
   return static_cast<DeviceRow>(row);
 }
 
-class ProgrammerViewTest : public testing::GuiTest {
+class ProgrammerViewTest : public fixtures::GuiTest {
  protected:
   ProgrammerViewTest() {
     view_.SetHexEdit(&image_);
     view_.resize(300, 560);
     view_.show();
-    testing::PumpEvents();
+    fixtures::PumpEvents();
   }
 
-  QComboBox& SelectDeviceBox() { return testing::Child<QComboBox>(view_, "SelectDeviceBox"); }
+  QComboBox& SelectDeviceBox() { return fixtures::Child<QComboBox>(view_, "SelectDeviceBox"); }
   TPanelView& Front() {
     TPanelView* front = view_.FrontPanel();
     if (!front) throw std::logic_error("no panel in front");
     return *front;
   }
   TPanelView* PanelOfFamily(const char* code) { return view_.PanelOf(*view_.Model().ModuleFor(code)); }
-  QLineEdit& FrontEdit(const char* name) { return testing::Child<QLineEdit>(Front(), name); }
+  QLineEdit& FrontEdit(const char* name) { return fixtures::Child<QLineEdit>(Front(), name); }
 
   // The two steps a user takes to a device.
   void ChooseDevice(const char* group, const char* device) {
-    testing::ChooseEntry(SelectDeviceBox(), QString::fromLatin1(group));
-    testing::ClickEntry(testing::Child<QListWidget>(Front(), "DeviceList"), QString::fromLatin1(device));
+    fixtures::ChooseEntry(SelectDeviceBox(), QString::fromLatin1(group));
+    fixtures::ClickEntry(fixtures::Child<QListWidget>(Front(), "DeviceList"), QString::fromLatin1(device));
   }
 
   HexDocument image_;
@@ -70,49 +70,49 @@ class ProgrammerViewTest : public testing::GuiTest {
 
 TEST_F(ProgrammerViewTest, PagesAndSelectorAsTheProgramNamesThem) {
   EXPECT_EQ(view_.objectName(), "ProgrammerFrame1");
-  auto& pages = testing::Child<QTabWidget>(view_, "PageControl1");
+  auto& pages = fixtures::Child<QTabWidget>(view_, "PageControl1");
   ASSERT_EQ(pages.count(), 2);
   EXPECT_EQ(pages.tabText(0), "Programmer");
   EXPECT_EQ(pages.widget(0)->objectName(), "TabSheet1");
   EXPECT_EQ(pages.tabText(1), "Emulator");
   EXPECT_EQ(pages.widget(1)->objectName(), "TabSheet2");
 
-  auto& selector = testing::Child<QWidget>(*pages.widget(0), "DeviceFrame1");
-  EXPECT_TRUE(testing::Child<QPushButton>(selector, "RunButton").isHidden());
+  auto& selector = fixtures::Child<QWidget>(*pages.widget(0), "DeviceFrame1");
+  EXPECT_TRUE(fixtures::Child<QPushButton>(selector, "RunButton").isHidden());
   EXPECT_EQ(Entries(SelectDeviceBox()), Names(RowsWithCapabilities({kCapGroup})));
   EXPECT_EQ(SelectDeviceBox().currentText(), "All Devices");
-  EXPECT_EQ(testing::Child<QLabel>(selector, "e2InfoText").text(),
+  EXPECT_EQ(fixtures::Child<QLabel>(selector, "e2InfoText").text(),
             QString::fromLatin1(DeviceInfo(Row("All Devices")).Description));
   EXPECT_EQ(&Front(), view_.PanelOf(view_.Model().GroupFrame()));
-  EXPECT_EQ(Entries(testing::Child<QListWidget>(Front(), "DeviceList")), Names(RowsInGroup(Row("All Devices"))));
+  EXPECT_EQ(Entries(fixtures::Child<QListWidget>(Front(), "DeviceList")), Names(RowsInGroup(Row("All Devices"))));
 }
 
 TEST_F(ProgrammerViewTest, TwoStepSelectionAndBackAgain) {
-  testing::ChooseEntry(SelectDeviceBox(), QStringLiteral("EEPROM I2C"));
-  auto& deviceList = testing::Child<QListWidget>(Front(), "DeviceList");
+  fixtures::ChooseEntry(SelectDeviceBox(), QStringLiteral("EEPROM I2C"));
+  auto& deviceList = fixtures::Child<QListWidget>(Front(), "DeviceList");
   EXPECT_EQ(&Front(), view_.PanelOf(view_.Model().GroupFrame()));
   EXPECT_EQ(Entries(deviceList), Names(RowsInGroup(Row("EEPROM I2C"))));
   EXPECT_TRUE(Entries(deviceList).contains("24C02"));
   EXPECT_FALSE(Entries(deviceList).contains("93C46"));
 
-  testing::ClickEntry(deviceList, QStringLiteral("24C02"));
+  fixtures::ClickEntry(deviceList, QStringLiteral("24C02"));
   EXPECT_EQ(SelectDeviceBox().itemText(0), "...");
   EXPECT_EQ(Entries(SelectDeviceBox()).mid(1), Names(RowsInGroup(Row("EEPROM I2C"))));
   EXPECT_EQ(SelectDeviceBox().currentText(), "24C02");
-  EXPECT_EQ(testing::Child<QLabel>(view_, "e2InfoText").text(), QString::fromLatin1(DeviceInfo(Row("24C02")).Description));
+  EXPECT_EQ(fixtures::Child<QLabel>(view_, "e2InfoText").text(), QString::fromLatin1(DeviceInfo(Row("24C02")).Description));
   ASSERT_EQ(&Front(), PanelOfFamily("i2cn"));
   EXPECT_EQ(FrontEdit("StartEdit").text(), "0");
   EXPECT_EQ(FrontEdit("EndEdit").text(), "FF");
-  EXPECT_TRUE(testing::Child<QPushButton>(Front(), "EraseBtn").isHidden()) << "a 24C02 has no erase command";
-  EXPECT_TRUE(testing::Child<QPushButton>(Front(), "ReadBtn").isVisible());
+  EXPECT_TRUE(fixtures::Child<QPushButton>(Front(), "EraseBtn").isHidden()) << "a 24C02 has no erase command";
+  EXPECT_TRUE(fixtures::Child<QPushButton>(Front(), "ReadBtn").isVisible());
   EXPECT_TRUE(FrontEdit("RegisterEdit").isHidden());
   EXPECT_EQ(image_.DataSize(), 256);
 
-  testing::ChooseEntry(SelectDeviceBox(), QStringLiteral("..."));
+  fixtures::ChooseEntry(SelectDeviceBox(), QStringLiteral("..."));
   EXPECT_EQ(Entries(SelectDeviceBox()), Names(RowsWithCapabilities({kCapGroup})));
   EXPECT_EQ(SelectDeviceBox().currentText(), "All Devices");
   EXPECT_EQ(&Front(), view_.PanelOf(view_.Model().GroupFrame()));
-  EXPECT_EQ(Entries(testing::Child<QListWidget>(Front(), "DeviceList")), Names(RowsInGroup(Row("All Devices"))));
+  EXPECT_EQ(Entries(fixtures::Child<QListWidget>(Front(), "DeviceList")), Names(RowsInGroup(Row("All Devices"))));
 }
 
 TEST_F(ProgrammerViewTest, RangeFieldsRefuseABadEntryWithABeepAndPutTheRangeBack) {
@@ -155,8 +155,8 @@ TEST_F(ProgrammerViewTest, RangeFieldsRefuseABadEntryWithABeepAndPutTheRangeBack
 }
 
 TEST_F(ProgrammerViewTest, ReturnInTheDeviceListChoosesTheCurrentDevice) {
-  testing::ChooseEntry(SelectDeviceBox(), QStringLiteral("EEPROM I2C"));
-  auto& deviceList = testing::Child<QListWidget>(Front(), "DeviceList");
+  fixtures::ChooseEntry(SelectDeviceBox(), QStringLiteral("EEPROM I2C"));
+  auto& deviceList = fixtures::Child<QListWidget>(Front(), "DeviceList");
   deviceList.setFocus();
   deviceList.setCurrentRow(static_cast<int>(Entries(deviceList).indexOf("24C04")));
   EXPECT_EQ(&Front(), view_.PanelOf(view_.Model().GroupFrame())) << "moving through the list chooses nothing";
@@ -173,7 +173,7 @@ TEST_F(ProgrammerViewTest, TheDeviceStaysWhileTheHardwareIsBusy) {
   ASSERT_TRUE(operation.Claimed());
 
   const int beeps = dialogs().Beeps();
-  testing::ChooseEntry(SelectDeviceBox(), QStringLiteral("24C16"));
+  fixtures::ChooseEntry(SelectDeviceBox(), QStringLiteral("24C16"));
   EXPECT_EQ(dialogs().Beeps(), beeps + 1);
   EXPECT_EQ(SelectDeviceBox().currentText(), "24C02");
   EXPECT_EQ(module.DeviceIndex, Row("24C02"));

@@ -6,15 +6,15 @@
 #include <cstring>
 
 #include "driver/CaptureLoop.h"
-#include "sim/signals/TimedLevels.h"
+#include "bench/signals/TimedLevels.h"
 #include "tests/support/DriverBench.h"
 
 namespace tormix {
 namespace {
 
-using testing::DriverBench;
-using testing::DriverPcConfig;
-using testing::Packed;
+using fixtures::DriverBench;
+using fixtures::DriverPcConfig;
+using fixtures::Packed;
 using simpc::VirtualTime;
 
 constexpr std::uint16_t kLpt1 = 0x378;

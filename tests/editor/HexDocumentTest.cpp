@@ -5,8 +5,8 @@
 
 #include <limits>
 
-#include "app/RecordingDialogs.h"
-#include "app/Session.h"
+#include "tests/support/RecordingDialogs.h"
+#include "session/Session.h"
 #include "platform/MemoryRegistry.h"
 
 namespace tormix {

@@ -64,26 +64,43 @@ bool StartsWithAny(const std::string& text, const std::vector<std::string>& pref
   return false;
 }
 
-const std::vector<std::string> kCoreFolders{"app/", "ports/", "devices/", "editor/", "analyser/", "script/", "tools/"};
+// What each core folder may include besides the standard library: the folders below it,
+// and the interfaces at the top of platform/ ("platform/X.h", never a backend).
+struct FolderRule {
+  std::string folder;
+  std::vector<std::string> mayInclude;
+};
+const std::vector<FolderRule> kCoreRules{
+    {"session/", {"session/"}},
+    {"ports/", {"ports/", "session/", "driver/abi/"}},
+    {"editor/", {"editor/", "session/"}},
+    {"devices/", {"devices/", "editor/", "ports/", "session/"}},
+    {"analyser/", {"analyser/", "devices/", "editor/", "ports/", "session/"}},
+    {"tools/", {"tools/", "devices/", "ports/", "session/"}},
+    {"script/", {"script/", "analyser/", "devices/", "editor/", "ports/", "session/"}},
+    {"app/", {"app/", "ports/", "session/", "platform/factory/"}},
+};
 
-TEST(IncludeRules, CoreUsesNeitherQtNorTheOperatingSystemNorABackend) {
-  for (const auto& folder : kCoreFolders) {
-    for (const Include& include : IncludesUnder(folder)) {
+bool IsPlatformInterface(const std::string& target) {
+  return target.rfind("platform/", 0) == 0 && target.find('/', 9) == std::string::npos;
+}
+
+TEST(IncludeRules, EachCoreFolderIncludesOnlyTheFoldersBelowIt) {
+  for (const FolderRule& rule : kCoreRules) {
+    for (const Include& include : IncludesUnder(rule.folder)) {
       if (InUi(include)) continue;
       EXPECT_FALSE(IsQt(include)) << include.file << " includes " << include.target;
       EXPECT_FALSE(IsOsHeader(include)) << include.file << " includes " << include.target;
       if (!include.angled) {
-        EXPECT_TRUE(StartsWithAny(include.target, kCoreFolders) ||
-                    (include.target.rfind("platform/", 0) == 0 &&
-                     include.target.find('/', 9) == std::string::npos))
-            << include.file << " includes " << include.target << " (core reaches only platform interfaces)";
+        EXPECT_TRUE(StartsWithAny(include.target, rule.mayInclude) || IsPlatformInterface(include.target))
+            << include.file << " includes " << include.target << " (" << rule.folder << " may not)";
       }
     }
   }
 }
 
 TEST(IncludeRules, OnlyTheLinuxBackendUsesSystemHeaders) {
-  for (const std::string folder : {"platform/", "sim/", "cli/", "driver/"}) {
+  for (const std::string folder : {"platform/", "bench/", "cli/", "driver/"}) {
     for (const Include& include : IncludesUnder(folder)) {
       if (include.file.rfind("platform/linux/", 0) == 0) continue;
       EXPECT_FALSE(IsOsHeader(include)) << include.file << " includes " << include.target;
@@ -96,24 +113,24 @@ TEST(IncludeRules, OnlyTheLinuxBackendUsesSystemHeaders) {
 
 TEST(IncludeRules, TheWindowsUseQtButNeitherTheSystemNorABackend) {
   std::vector<Include> views = IncludesUnder("shell/");
-  for (const auto& folder : kCoreFolders) {
-    for (const Include& include : IncludesUnder(folder)) {
+  for (const FolderRule& rule : kCoreRules) {
+    for (const Include& include : IncludesUnder(rule.folder)) {
       if (InUi(include)) views.push_back(include);
     }
   }
   for (const Include& include : views) {
     EXPECT_FALSE(IsOsHeader(include)) << include.file << " includes " << include.target;
     if (!include.angled) {
-      EXPECT_FALSE(StartsWithAny(include.target, {"sim/", "platform/sim/", "platform/linux/"}))
+      EXPECT_FALSE(StartsWithAny(include.target, {"bench/", "platform/simpc/", "platform/linux/"}))
           << include.file << " includes " << include.target << " (the windows run on any backend)";
     }
   }
 }
 
 TEST(IncludeRules, TheBenchKnowsDatasheetsNotTheProgram) {
-  for (const Include& include : IncludesUnder("sim/")) {
+  for (const Include& include : IncludesUnder("bench/")) {
     if (include.angled) continue;
-    EXPECT_TRUE(StartsWithAny(include.target, {"sim/", "platform/"}))
+    EXPECT_TRUE(StartsWithAny(include.target, {"bench/", "platform/"}))
         << include.file << " includes " << include.target;
   }
 }
@@ -121,6 +138,8 @@ TEST(IncludeRules, TheBenchKnowsDatasheetsNotTheProgram) {
 TEST(IncludeRules, TheDriverSeesOnlyTheKernelInterface) {
   for (const Include& include : IncludesUnder("driver/")) {
     if (!include.angled) {
+      // The request layouts in driver/abi/ are standard C++ only, shared with the client
+      // as a kernel's user-space headers are.
       EXPECT_TRUE(include.target == "platform/kernel.h" || include.target.rfind("driver/", 0) == 0)
           << include.file << " includes " << include.target;
     }

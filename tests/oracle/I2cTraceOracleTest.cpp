@@ -42,17 +42,17 @@ std::vector<Access> Decode(const std::string& vcd) {
 }
 
 TEST(I2cTraceOracle, SigrokSeesTheImageInTheTransactions) {
-  testing::TempDirectory directory;
+  fixtures::TempDirectory directory;
   const std::string image = directory.File("image.bin");
   std::vector<char> bytes(256);
   for (int i = 0; i < 256; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(0xC3 ^ (i * 5));
   std::ofstream(image, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   const std::string chip = directory.File("chip.bin");
 
-  const auto program = cli::testing::RunCli({"program", "24C02", "-i", image, "--end", "F", "--chip-image", chip,
+  const auto program = cli::fixtures::RunCli({"program", "24C02", "-i", image, "--end", "F", "--chip-image", chip,
                                              "--trace", directory.File("program.vcd")});
   ASSERT_EQ(program.status, 0) << program.err;
-  const auto read = cli::testing::RunCli({"read", "24C02", "-o", directory.File("back.bin"), "--end", "F",
+  const auto read = cli::fixtures::RunCli({"read", "24C02", "-o", directory.File("back.bin"), "--end", "F",
                                           "--chip-image", chip, "--trace", directory.File("read.vcd")});
   ASSERT_EQ(read.status, 0) << read.err;
 

@@ -54,7 +54,7 @@ class QtStore : public StoreUnderTest {
   }
 
  private:
-  testing::TempDirectory directory_;
+  fixtures::TempDirectory directory_;
   std::unique_ptr<QtSettingsRegistry> registry_;
 };
 #endif
@@ -167,7 +167,7 @@ TEST(QtSettingsRegistry, TestsNeverSeeTheUsersOwnConfiguration) {
 }
 
 TEST(QtSettingsRegistry, TheControllerSectionAndTheMachineHiveBelongToTheBackend) {
-  testing::TempDirectory directory;
+  fixtures::TempDirectory directory;
   const std::string parport = "SYSTEM\\CurrentControlSet\\Services\\Parport\\Parameters";
   {
     QtSettingsRegistry store(directory.Path().string());
@@ -197,7 +197,7 @@ TEST(QtSettingsRegistry, TheControllerSectionAndTheMachineHiveBelongToTheBackend
 }
 
 TEST(QtSettingsRegistry, AHandEditedFileReadsAsItsAuthorMeantIt) {
-  testing::TempDirectory directory;
+  fixtures::TempDirectory directory;
   std::filesystem::create_directories(directory.Path() / "Korvelt");
   std::ofstream(directory.File("Korvelt/Tormix2.2.conf")) << "[General]\n"
                                                               "Backend=sim\n"
@@ -222,7 +222,7 @@ TEST(QtSettingsRegistry, AHandEditedFileReadsAsItsAuthorMeantIt) {
 }
 
 TEST(QtSettingsRegistry, AFileThatCannotBeWrittenRaisesAFaultAtTheWrite) {
-  testing::TempDirectory directory;
+  fixtures::TempDirectory directory;
   const std::string notADirectory = directory.File("plain-file");
   std::ofstream(notADirectory) << "x";
   QtSettingsRegistry store(notADirectory);

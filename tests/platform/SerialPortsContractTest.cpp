@@ -15,7 +15,7 @@
 
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/LinuxSerialPorts.h"
-#include "platform/sim/SimPc.h"
+#include "platform/simpc/SimPc.h"
 
 namespace tormix {
 namespace {

@@ -15,7 +15,7 @@ constexpr double kExpectedDelay = 1e9 / (2 * kBusCost);
 constexpr double kExpectedCycleTime = kBusCost;
 
 TEST(Calibrate, UserModeLoopsMeasureTheBench) {
-  testing::BenchSession bench;
+  fixtures::BenchSession bench;
   Session& session = bench.session();
   std::vector<bool> shown;
   session.calibratingForm.SetListener([&](const CalibratingForm& form) { shown.push_back(form.Visible()); });
@@ -39,9 +39,9 @@ TEST(Calibrate, UserModeLoopsMeasureTheBench) {
 }
 
 TEST(Calibrate, WithoutTheDriverReportsAndGivesNothing) {
-  auto config = testing::BenchSession::DefaultConfig();
+  auto config = fixtures::BenchSession::DefaultConfig();
   config.family = PlatformFamily::Nt;
-  testing::BenchSession bench(config);
+  fixtures::BenchSession bench(config);
   EXPECT_FALSE(Calibrate(bench.session(), 0x378));
   ASSERT_EQ(bench.dialogs().Shown().size(), 1u);
   EXPECT_EQ(bench.dialogs().Shown()[0].caption, "Warning");
@@ -74,7 +74,7 @@ TEST(UserModeTimingLoops, ADeadClockGivesZeroCountsInsteadOfHanging) {
 }
 
 TEST(CheckDelayCalibration, BeepsTwiceFiveSecondsApart) {
-  testing::BenchSession bench;
+  fixtures::BenchSession bench;
   Session& session = bench.session();
   std::vector<std::string> captions;
   session.calibratingForm.SetListener([&](const CalibratingForm& form) {

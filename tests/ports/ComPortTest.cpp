@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/RecordingDialogs.h"
+#include "tests/support/RecordingDialogs.h"
 #include "platform/MemoryRegistry.h"
-#include "sim/BenchBackend.h"
-#include "sim/serial/Loopback.h"
+#include "bench/BenchBackend.h"
+#include "bench/serial/Loopback.h"
 
 namespace tormix {
 namespace {

@@ -30,7 +30,7 @@ TEST(MicrosecondsToLoops, RoundsToNearestWithTiesToEven) {
 }
 
 TEST(DelayMicroseconds, ZeroDelayReturnsAtOnceAndACalibratedOneLastsItsTime) {
-  testing::BenchSession bench;
+  fixtures::BenchSession bench;
   Session& session = bench.session();
   DelayMicroseconds(session, 200'000);
   EXPECT_EQ(bench.pc().Bus().AccessCount(), 0u);
@@ -42,7 +42,7 @@ TEST(DelayMicroseconds, ZeroDelayReturnsAtOnceAndACalibratedOneLastsItsTime) {
 }
 
 TEST(Priority, RoutinesSetTheProcessClass) {
-  testing::BenchSession bench;
+  fixtures::BenchSession bench;
   Session& session = bench.session();
   SetRealtimePriority(session);
   EXPECT_EQ(session.Process().GetPriorityClass(), PriorityClass::Realtime);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/signals/TimedLevels.h"
+#include "bench/signals/TimedLevels.h"
 #include "tests/support/BenchSession.h"
 
 namespace tormix {
@@ -18,7 +18,7 @@ class LptPinsTest : public ::testing::Test {
   }
   Session& session() { return bench_.session(); }
   simpc::PrinterPort& lpt() { return *bench_.pc().FindPrinterPort("LPT1"); }
-  testing::BenchSession bench_;
+  fixtures::BenchSession bench_;
 };
 
 TEST_F(LptPinsTest, OutputsComeFromTheShadowNotFromAReadBack) {

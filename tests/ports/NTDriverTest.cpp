@@ -5,18 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include "app/RecordingDialogs.h"
+#include "tests/support/RecordingDialogs.h"
 #include "app/Startup.h"
 #include "platform/MemoryRegistry.h"
-#include "sim/BenchBackend.h"
+#include "bench/BenchBackend.h"
 #include "tests/support/DriverBench.h"
 #include "tests/support/TempDirectory.h"
 
 namespace tormix {
 namespace {
 
-using testing::DriverPcConfig;
-using testing::TempDirectory;
+using fixtures::DriverPcConfig;
+using fixtures::TempDirectory;
 
 const std::string kProgramDir = TORMIX_PROGRAM_DIR;
 const std::string kDriverFile = kProgramDir + "/tormixio.so";

@@ -23,7 +23,7 @@ class OrderRecordingRegistry : public MemoryRegistry {
 };
 
 TEST(PortAddressFromName, TableThenTheOpenDecides) {
-  testing::BenchSession bench;  // the bench has LPT1, COM1 and COM2
+  fixtures::BenchSession bench;  // the bench has LPT1, COM1 and COM2
   Files& files = bench.session().FileSystem();
   EXPECT_EQ(PortAddressFromName(files, "LPT1"), 0x378);
   EXPECT_EQ(PortAddressFromName(files, "COM1"), 0x3F8);
@@ -39,7 +39,7 @@ TEST(PortAddressFromName, TableThenTheOpenDecides) {
 TEST(PortSettings, LoadAndSaveKeepTheirOrder) {
   OrderRecordingRegistry registry;
   RecordingDialogs dialogs;
-  auto backend = std::make_unique<bench::BenchBackend>(testing::BenchSession::DefaultConfig());
+  auto backend = std::make_unique<bench::BenchBackend>(fixtures::BenchSession::DefaultConfig());
   Session session(std::move(backend), registry, dialogs);
   LoadPortSettings(session);
   EXPECT_EQ(registry.reads, (std::vector<std::string>{"CycleTime", "Delay", "PrinterPort", "PrinterPortAddress",
@@ -51,7 +51,7 @@ TEST(PortSettings, LoadAndSaveKeepTheirOrder) {
 }
 
 TEST(PortSettings, DefaultsDeriveTheAddressesAndATypedAddressSurvives) {
-  testing::BenchSession bench;
+  fixtures::BenchSession bench;
   Session& session = bench.session();
   LoadPortSettings(session);
   EXPECT_EQ(session.portSettings.PrinterPort, "LPT1");
@@ -73,7 +73,7 @@ TEST(PortSettings, DefaultsDeriveTheAddressesAndATypedAddressSurvives) {
 }
 
 TEST(PortSettings, ValuesOutOfRangeReadAsMissing) {
-  testing::BenchSession bench;
+  fixtures::BenchSession bench;
   RegistrySection section(bench.settings(), Hive::CurrentUser, ControllerKey());
   section.WriteInteger("Delay", -5);
   section.WriteInteger("CycleTime", 5'000'000'000LL);

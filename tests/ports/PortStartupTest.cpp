@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/RecordingDialogs.h"
+#include "tests/support/RecordingDialogs.h"
 #include "app/Startup.h"
 #include "platform/MemoryRegistry.h"
 #include "ports/PortSettingsStore.h"

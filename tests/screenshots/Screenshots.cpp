@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  testing::BenchSession bench;
+  fixtures::BenchSession bench;
   Session& session = bench.session();
   QtEventPump pump(session);
   Te2StatusForm statusForm(session);

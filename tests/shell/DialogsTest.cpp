@@ -22,7 +22,7 @@ struct Seen {
 
 // Reads the box that comes up and closes it with `click` (a standard button), or with Esc.
 void AnswerBox(Seen& seen, QMessageBox::StandardButton click) {
-  testing::WhenModalShows([&seen, click](QWidget& modal) {
+  fixtures::WhenModalShows([&seen, click](QWidget& modal) {
     auto* box = qobject_cast<QMessageBox*>(&modal);
     ASSERT_NE(box, nullptr);
     QAbstractButton* defaultButton = box->defaultButton();
@@ -36,7 +36,7 @@ void AnswerBox(Seen& seen, QMessageBox::StandardButton click) {
   });
 }
 
-class QtDialogsTest : public testing::GuiTest {
+class QtDialogsTest : public fixtures::GuiTest {
  protected:
   QtDialogs boxes_;
 };

@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/HardwareBusy.h"
+#include "session/HardwareBusy.h"
 #include "tests/support/gui/GuiTest.h"
 
 namespace tormix {
@@ -11,7 +11,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class EventPumpTest : public testing::GuiTest {};
+class EventPumpTest : public fixtures::GuiTest {};
 
 TEST_F(EventPumpTest, ProcessMessagesLetsTimersAndPostedWorkThrough) {
   bool timerFired = false;
@@ -32,10 +32,10 @@ TEST_F(EventPumpTest, ADocumentsCloseWaitsForTheHardware) {
     ASSERT_TRUE(operation.Claimed());
     EXPECT_FALSE(document.close());
     EXPECT_TRUE(messages.close());
-    testing::PumpFor(3 * std::chrono::milliseconds(QtEventPump::kRetryMilliseconds));
+    fixtures::PumpFor(3 * std::chrono::milliseconds(QtEventPump::kRetryMilliseconds));
     EXPECT_TRUE(document.isVisible()) << "held while the operation runs";
   }
-  EXPECT_TRUE(testing::PumpUntil([&] { return !document.isVisible(); }));
+  EXPECT_TRUE(fixtures::PumpUntil([&] { return !document.isVisible(); }));
 }
 
 TEST_F(EventPumpTest, QuittingTheProgramWaitsForTheHardware) {

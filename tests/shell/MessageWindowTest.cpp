@@ -5,16 +5,16 @@
 #include <QListWidget>
 #include <QScreen>
 
-#include "app/SettingsKeys.h"
-#include "app/WindowBounds.h"
+#include "session/SettingsKeys.h"
+#include "session/WindowBounds.h"
 #include "tests/support/gui/GuiTest.h"
 
 namespace tormix {
 namespace {
 
-class MessageWindowTest : public testing::GuiTest {
+class MessageWindowTest : public fixtures::GuiTest {
  protected:
-  QListWidget& List() { return testing::Child<QListWidget>(MessageForm(), "MessageList"); }
+  QListWidget& List() { return fixtures::Child<QListWidget>(MessageForm(), "MessageList"); }
   std::vector<std::string> ListedLines() {
     std::vector<std::string> lines;
     for (int i = 0; i < List().count(); ++i) lines.push_back(List().item(i)->text().toStdString());

@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "app/HardwareBusy.h"
+#include "session/HardwareBusy.h"
 #include "platform/PlatformFault.h"
 #include "ports/LptPins.h"
 #include "shell/GeneralError.h"
@@ -33,7 +33,7 @@ struct OperationRun {
   std::string textAtPowerOff;
 };
 
-class StatusWindowTest : public testing::GuiTest {
+class StatusWindowTest : public fixtures::GuiTest {
  protected:
   StatusWindowTest() {
     session().portSettings.PrinterPortAddress = 0x378;
@@ -42,7 +42,7 @@ class StatusWindowTest : public testing::GuiTest {
     MessageForm();
   }
 
-  QLabel& StatusLabel() { return testing::Child<QLabel>(StatusForm(), "StatusLabel"); }
+  QLabel& StatusLabel() { return fixtures::Child<QLabel>(StatusForm(), "StatusLabel"); }
   QString StatusText() { return StatusLabel().text(); }
 
   // A device operation as a family module runs it: the hardware claimed and the supply
@@ -108,11 +108,11 @@ TEST_F(StatusWindowTest, WindowIsUpAndCentredBeforeTheFirstAccess) {
 TEST_F(StatusWindowTest, CancelEscAndCloseStopARunningOperation) {
   const std::vector<std::pair<const char*, std::function<void(Te2StatusForm&)>>> users{
       {"click", [](Te2StatusForm& form) {
-         QTest::mouseClick(&testing::Child<QPushButton>(form, "CancelBtn"), Qt::LeftButton);
+         QTest::mouseClick(&fixtures::Child<QPushButton>(form, "CancelBtn"), Qt::LeftButton);
        }},
       // Esc where the focus is, on Cancel, reaches the window.
       {"Esc", [](Te2StatusForm& form) {
-         QTest::keyClick(&testing::Child<QPushButton>(form, "CancelBtn"), Qt::Key_Escape);
+         QTest::keyClick(&fixtures::Child<QPushButton>(form, "CancelBtn"), Qt::Key_Escape);
        }},
       {"window manager's close", [](Te2StatusForm& form) { EXPECT_FALSE(form.close()); }},
   };
@@ -168,14 +168,14 @@ TEST_F(StatusWindowTest, OnlyAFailedOperationBringsUpTheMessageWindow) {
     RunOperation(OperationCode::Reading, 0, 0xFF, transfer, c.errors);
     EXPECT_EQ(MessageForm().isVisible(), c.shows);
     if (c.shows) {
-      const auto& list = testing::Child<QListWidget>(MessageForm(), "MessageList");
+      const auto& list = fixtures::Child<QListWidget>(MessageForm(), "MessageList");
       EXPECT_EQ(list.currentRow(), list.count() - 1) << "the result line is selected";
     }
   }
 }
 
 TEST_F(StatusWindowTest, StepsAreDrawnOnlyAfterARefreshTick) {
-  auto& timer = testing::Child<QTimer>(StatusForm(), "RefreshTimer");
+  auto& timer = fixtures::Child<QTimer>(StatusForm(), "RefreshTimer");
   EXPECT_EQ(timer.interval(), 100);
   EXPECT_FALSE(timer.isActive());
 
@@ -186,13 +186,13 @@ TEST_F(StatusWindowTest, StepsAreDrawnOnlyAfterARefreshTick) {
 
   // Steps keep coming; the timer's tick lets the next one through.
   std::uint32_t offset = 0x42;
-  EXPECT_TRUE(testing::PumpUntil([&] {
+  EXPECT_TRUE(fixtures::PumpUntil([&] {
     session().Status().StatusStep(offset++);
     return StatusText() != " Reading...";
   }));
   const QString drawn = StatusText();
   EXPECT_TRUE(drawn.startsWith(" Reading... ")) << drawn.toStdString();
-  EXPECT_GT(testing::Child<QProgressBar>(StatusForm(), "ProgressBar").value(), 0);
+  EXPECT_GT(fixtures::Child<QProgressBar>(StatusForm(), "ProgressBar").value(), 0);
   // Steps right after a drawn one wait for the next tick.
   session().Status().StatusStep(0xFE);
   EXPECT_EQ(StatusText(), drawn);
@@ -202,7 +202,7 @@ TEST_F(StatusWindowTest, StepsAreDrawnOnlyAfterARefreshTick) {
 }
 
 TEST_F(StatusWindowTest, ResultStaysTwoSecondsWithoutHoldingUpTheEventLoop) {
-  auto& hideTimer = testing::Child<QTimer>(StatusForm(), "HideTimer");
+  auto& hideTimer = fixtures::Child<QTimer>(StatusForm(), "HideTimer");
   EXPECT_EQ(hideTimer.interval(), 2000);
 
   QElapsedTimer sinceBegin;
@@ -210,40 +210,40 @@ TEST_F(StatusWindowTest, ResultStaysTwoSecondsWithoutHoldingUpTheEventLoop) {
   RunOperation(OperationCode::Erasing, 0, 0x7F, [](std::uint32_t) { return true; });
   EXPECT_TRUE(StatusForm().isVisible());
   EXPECT_EQ(StatusText(), " Erasing... Success");
-  EXPECT_FALSE(testing::Child<QPushButton>(StatusForm(), "CancelBtn").isEnabled());
+  EXPECT_FALSE(fixtures::Child<QPushButton>(StatusForm(), "CancelBtn").isEnabled());
   EXPECT_TRUE(hideTimer.isActive());
 
   // The program goes on meanwhile.
   bool otherWorkRan = false;
   QTimer::singleShot(0, [&] { otherWorkRan = true; });
-  EXPECT_TRUE(testing::PumpUntil([&] { return otherWorkRan; }));
+  EXPECT_TRUE(fixtures::PumpUntil([&] { return otherWorkRan; }));
   EXPECT_TRUE(StatusForm().isVisible());
-  EXPECT_TRUE(testing::PumpUntil([&] { return !StatusForm().isVisible(); }, 5s));
+  EXPECT_TRUE(fixtures::PumpUntil([&] { return !StatusForm().isVisible(); }, 5s));
   EXPECT_GE(sinceBegin.elapsed(), 2000);
 }
 
 TEST_F(StatusWindowTest, ANewOperationKeepsTheWindowUp) {
   RunOperation(OperationCode::Reading, 0, 0xF, [](std::uint32_t) { return true; });
   session().Status().StatusBegin(OperationCode::Verifying, "24C02", 0, 0xF);
-  EXPECT_FALSE(testing::Child<QTimer>(StatusForm(), "HideTimer").isActive());
-  EXPECT_TRUE(testing::Child<QPushButton>(StatusForm(), "CancelBtn").isEnabled());
+  EXPECT_FALSE(fixtures::Child<QTimer>(StatusForm(), "HideTimer").isActive());
+  EXPECT_TRUE(fixtures::Child<QPushButton>(StatusForm(), "CancelBtn").isEnabled());
   EXPECT_EQ(StatusText(), " Verifying...");
   session().Status().StatusFinish(true, false, 0);
 }
 
 TEST_F(StatusWindowTest, EmulationOffersTheStopButtonInsteadOfCancel) {
   session().Status().StatusBegin(OperationCode::Emulating, "24C02", 0, 0xFF);
-  auto& pushLabel = testing::Child<QLabel>(StatusForm(), "PushButtonLabel");
+  auto& pushLabel = fixtures::Child<QLabel>(StatusForm(), "PushButtonLabel");
   EXPECT_TRUE(pushLabel.isVisible());
   EXPECT_EQ(pushLabel.text(), "Push button to stop");
-  EXPECT_FALSE(testing::Child<QPushButton>(StatusForm(), "CancelBtn").isVisible());
-  EXPECT_EQ(testing::Child<QLabel>(StatusForm(), "DeviceLabel").text(), "24C02");
-  EXPECT_EQ(testing::Child<QLabel>(StatusForm(), "RangeLabel").text(), "0 - FF");
+  EXPECT_FALSE(fixtures::Child<QPushButton>(StatusForm(), "CancelBtn").isVisible());
+  EXPECT_EQ(fixtures::Child<QLabel>(StatusForm(), "DeviceLabel").text(), "24C02");
+  EXPECT_EQ(fixtures::Child<QLabel>(StatusForm(), "RangeLabel").text(), "0 - FF");
   session().Status().StatusFinish(true, false, 0);
 
   session().Status().StatusBegin(OperationCode::Reading, "93C46", 0, 0x7F);
   EXPECT_FALSE(pushLabel.isVisible());
-  EXPECT_TRUE(testing::Child<QPushButton>(StatusForm(), "CancelBtn").isVisible());
+  EXPECT_TRUE(fixtures::Child<QPushButton>(StatusForm(), "CancelBtn").isVisible());
   session().Status().StatusFinish(true, false, 0);
 }
 

@@ -1,6 +1,6 @@
 #include "tests/support/BenchSession.h"
 
-namespace tormix::testing {
+namespace tormix::fixtures {
 
 simpc::SimPcConfig BenchSession::DefaultConfig() {
   simpc::SimPcConfig config;
@@ -30,4 +30,4 @@ BenchSession::BenchSession(std::unique_ptr<bench::BenchBackend> backend) {
   session_->DriverReady = session_->DirectPortAccess;
 }
 
-}  // namespace tormix::testing
+}  // namespace tormix::fixtures

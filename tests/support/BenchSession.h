@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "app/RecordingDialogs.h"
-#include "app/Session.h"
+#include "tests/support/RecordingDialogs.h"
+#include "session/Session.h"
 #include "platform/MemoryRegistry.h"
-#include "platform/sim/SimPc.h"
-#include "sim/BenchBackend.h"
+#include "platform/simpc/SimPc.h"
+#include "bench/BenchBackend.h"
 
-namespace tormix::testing {
+namespace tormix::fixtures {
 
 // A session on a fresh simulated PC with recorded dialogs and an in-memory settings store:
 // what most tests of the program's side start from.
@@ -39,4 +39,4 @@ class BenchSession {
   std::unique_ptr<Session> session_;
 };
 
-}  // namespace tormix::testing
+}  // namespace tormix::fixtures

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/PlatformFault.h"
-#include "platform/sim/SimPc.h"
+#include "platform/simpc/SimPc.h"
 #include "ports/NTDriver.h"
 
-namespace tormix::testing {
+namespace tormix::fixtures {
 
 inline const std::string kDriverPath = std::string(TORMIX_PROGRAM_DIR) + "/tormixio.so";
 
@@ -110,4 +110,4 @@ class DriverBench {
   FileHandle handle_ = kInvalidFileHandle;
 };
 
-}  // namespace tormix::testing
+}  // namespace tormix::fixtures

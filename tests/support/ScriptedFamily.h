@@ -7,7 +7,7 @@
 
 #include "devices/eeprom/e2Base.h"
 
-namespace tormix::testing {
+namespace tormix::fixtures {
 
 // A serial-EEPROM family whose Transfer is a script: every call is recorded as
 // "<letter> <address>", and the script decides the answer (all succeed without one).
@@ -26,4 +26,4 @@ class ScriptedFamily : public TE2BaseFrame {
   std::vector<std::string> calls;
 };
 
-}  // namespace tormix::testing
+}  // namespace tormix::fixtures

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-namespace tormix::testing {
+namespace tormix::fixtures {
 
 // A fresh, empty directory under the system's temporary directory, removed with everything
 // in it when the object goes.
@@ -33,4 +33,4 @@ class TempDirectory {
   std::filesystem::path path_;
 };
 
-}  // namespace tormix::testing
+}  // namespace tormix::fixtures

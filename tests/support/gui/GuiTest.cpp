@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <cstdio>
 
-namespace tormix::testing {
+namespace tormix::fixtures {
 
 namespace {
 
@@ -118,7 +118,7 @@ TMessageForm& GuiTest::MessageForm() {
   return *messageForm_;
 }
 
-}  // namespace tormix::testing
+}  // namespace tormix::fixtures
 
 // Under the leak sanitizer: fontconfig keeps caches it never frees, whatever the program
 // does; they are not ours to report.

@@ -19,7 +19,7 @@
 class QComboBox;
 class QListWidget;
 
-namespace tormix::testing {
+namespace tormix::fixtures {
 
 // The one QApplication of a GUI test program: on the offscreen platform unless the
 // environment names another, made on first use and kept until the program ends (it must
@@ -79,4 +79,4 @@ class GuiTest : public ::testing::Test {
   std::unique_ptr<TMessageForm> messageForm_;
 };
 
-}  // namespace tormix::testing
+}  // namespace tormix::fixtures

@@ -1,0 +1,134 @@
+#include "bench/BenchBackend.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/PlatformFault.h"
+
+namespace tormix::bench {
+
+namespace {
+
+BenchProfile ProfileOnPc(simpc::SimPcConfig config) {
+  BenchProfile profile;
+  profile.pc = std::move(config);
+  profile.adapterPort = profile.pc.printerPorts.empty() ? std::string() : profile.pc.printerPorts.front().name;
+  return profile;
+}
+
+// With the socket on auto any adapter may come in, so the trace names every target pin.
+std::vector<std::string> EveryAdapterPin() {
+  std::vector<std::string> pins;
+  for (const AdapterRow& row : PlugInAdapters()) {
+    for (const AdapterRoute& route : row.routes) {
+      if (std::find(pins.begin(), pins.end(), route.pin) == pins.end()) pins.emplace_back(route.pin);
+    }
+  }
+  return pins;
+}
+
+std::string KnownParts(std::span<const ChipModelRow> chips) {
+  if (chips.empty()) return "the bench has no chip models yet";
+  std::string known = "parts: ";
+  for (std::size_t i = 0; i < chips.size(); ++i) known += (i ? ", " : "") + std::string(chips[i].part);
+  return known;
+}
+
+}  // namespace
+
+BenchBackend::BenchBackend(simpc::SimPcConfig config) : BenchBackend(ProfileOnPc(std::move(config))) {}
+
+BenchBackend::BenchBackend(BenchProfile profile, std::span<const ChipModelRow> chips)
+    : profile_(std::move(profile)), chips_(chips), pc_(profile_.pc), faults_(profile_.faults) {
+  const AdapterRow* adapter = FindAdapter(profile_.adapter);
+  if (!adapter) throw PlatformFault(profile_.Where(profile_.adapterLine) + ": no adapter \"" + profile_.adapter + "\"");
+  const ChipModelRow* part = nullptr;
+  if (profile_.socket == SocketChoice::Part) {
+    part = FindChipModel(chips_, profile_.socketPart);
+    if (!part) {
+      throw PlatformFault(profile_.Where(profile_.socketLine) + ": no chip model of \"" + profile_.socketPart + "\" (" +
+                          KnownParts(chips_) + ")");
+    }
+    if (profile_.adapterLine == 0) {
+      adapter = FindAdapter(part->adapter);
+    } else if (part->adapter != adapter->key) {
+      throw PlatformFault(profile_.Where(profile_.socketLine) + ": the " + std::string(part->part) + " sits in the " +
+                          std::string(part->adapter) + " adapter, not in " + profile_.adapter);
+    }
+    if (!adapter) throw std::logic_error("chip model " + std::string(part->part) + " names an unknown adapter");
+  }
+  if (!profile_.traceFile.empty()) {
+    trace_ = std::make_unique<VcdTrace>(profile_.traceFile);
+    for (const auto& uart : pc_.Uarts()) serialTraces_.push_back(std::make_unique<SerialLineTrace>(*trace_, *uart));
+  }
+  adapterPort_ = profile_.adapterPort.empty() ? nullptr : pc_.FindPrinterPort(profile_.adapterPort);
+  if (adapterPort_) PlugBaseUnit(*adapter, part);
+  // The serial lines report their levels at once, so they are listened to only once every
+  // signal of the trace is declared.
+  for (auto& trace : serialTraces_) trace->Attach();
+}
+
+void BenchBackend::PlugBaseUnit(const AdapterRow& adapter, const ChipModelRow* part) {
+  BaseUnitTrace setup;
+  setup.file = trace_.get();
+  setup.portScope = adapterPort_->Name();
+  if (profile_.socket == SocketChoice::Auto) setup.targetPins = EveryAdapterPin();
+  baseUnit_ = std::make_unique<BaseUnit>(adapter, faults_, StopButton(profile_.stopPresses, &pc_.Clock()), setup);
+  if (part) {
+    baseUnit_->Insert(MakeChip(*part), 0);
+    socketPart_ = std::string(part->part);
+  }
+  adapterPort_->Plug(baseUnit_.get());
+}
+
+BenchBackend::~BenchBackend() {
+  if (adapterPort_) pc_.Bus().WithBusHeld([&] { adapterPort_->Plug(nullptr); });
+}
+
+std::unique_ptr<Target> BenchBackend::MakeChip(const ChipModelRow& row) const {
+  return row.make(ChipSetup{std::string(row.part), profile_.MemoryFileFor(row.part)});
+}
+
+bool BenchBackend::DeviceChosen(std::string_view part) {
+  if (profile_.socket != SocketChoice::Auto || !baseUnit_) return false;
+  const ChipModelRow* row = FindChipModel(chips_, part);
+  const AdapterRow* adapter = row ? FindAdapter(row->adapter) : nullptr;
+  return pc_.Bus().WithBusHeld([&] {
+    const simpc::VirtualTime now = pc_.Clock().Now();
+    if (!adapter) {
+      baseUnit_->Remove(now);
+      socketPart_.clear();
+      return false;
+    }
+    if (row->part == socketPart_ && baseUnit_->InSocket()) return true;
+    if (&baseUnit_->Adapter() != adapter) baseUnit_->PlugAdapter(*adapter, now);
+    baseUnit_->Insert(MakeChip(*row), now);
+    socketPart_ = std::string(row->part);
+    return true;
+  });
+}
+
+std::string BenchBackend::Describe() const {
+  std::string text = pc_.Describe();
+  if (!baseUnit_) {
+    text += "Base unit: not plugged in (no printer port)\n";
+  } else {
+    std::string socket = socketPart_.empty() ? "empty" : socketPart_;
+    if (profile_.socket == SocketChoice::Auto) socket += " (follows the programmer's device)";
+    text += "Base unit: on " + adapterPort_->Name() + ", " + std::string(baseUnit_->Adapter().name) + ", socket " + socket + "\n";
+  }
+  text += "Chip memory: " + (profile_.memoryDirectory.empty() ? std::string("for the run only") : profile_.memoryDirectory) + "\n";
+  text += "Stop Button: " + (profile_.stopPresses.empty() ? std::string("never pressed")
+                                                           : std::to_string(profile_.stopPresses.size()) + " presses scheduled") + "\n";
+  const std::string faults = faults_.Describe();
+  text += "Faults: " + (faults.empty() ? std::string("none") : faults) + "\n";
+  text += "Trace: " + (trace_ ? trace_->Path() : std::string("none")) + "\n";
+  return text;
+}
+
+std::string BenchBackend::Notes() const {
+  const std::string faults = faults_.Describe();
+  return faults.empty() ? std::string() : "Bench faults on, " + faults;
+}
+
+}  // namespace tormix::bench

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/Backend.h"
+#include "platform/simpc/SimPc.h"
+#include "bench/BenchProfile.h"
+#include "bench/adapter/BaseUnit.h"
+#include "bench/chips/ChipCatalogue.h"
+#include "bench/faults/Faults.h"
+#include "bench/trace/SerialLineTrace.h"
+#include "bench/trace/VcdTrace.h"
+
+namespace tormix::bench {
+
+// The embedded default: the simulated PC with the bench hung on its ports, as a bench
+// profile sets it up: the base unit with its plug-in adapter and socket on one printer
+// port, the Stop Button's schedule, the faults and the trace.
+class BenchBackend : public Backend {
+ public:
+  // Throws PlatformFault for a profile the bench cannot build (naming its line), or a
+  // trace file that cannot be created. Socket parts come from `chips`.
+  explicit BenchBackend(BenchProfile profile, std::span<const ChipModelRow> chips = ChipModels());
+  // The default bench on the PC `config` describes.
+  explicit BenchBackend(simpc::SimPcConfig config);
+  ~BenchBackend() override;
+
+  std::string Name() const override { return "sim"; }
+  PlatformFamily Family() const override { return pc_.Family(); }
+  PortBus& Ports() override { return pc_.ProgramPorts(); }
+  Cpu& Processor() override { return pc_.Processor(); }
+  ProcessControl& Process() override { return pc_.Process(); }
+  Files& FileSystem() override { return pc_.Files(); }
+  ServiceManager& Services() override { return pc_.Services(); }
+  std::string Describe() const override;
+  std::string Notes() const override;
+  bool TimingKnown() const override { return true; }
+  void DeviceSelected(const std::string& name) override { DeviceChosen(name); }
+  SerialPorts& Serial() override { return pc_.Serial(); }
+
+  simpc::SimPc& Pc() { return pc_; }
+  const BenchProfile& Profile() const { return profile_; }
+  // The base unit, or null when the simulated PC has no printer port.
+  BaseUnit* Adapter() { return baseUnit_.get(); }
+  FaultHooks& Faults() { return faults_; }
+  VcdTrace* Trace() { return trace_.get(); }
+
+  // The device chosen in the programmer changed. With the socket on auto, the socket now
+  // holds the bench's model of `part` in that part's adapter; false (and an empty socket)
+  // when the bench has no model of it, and false when the socket is not on auto.
+  bool DeviceChosen(std::string_view part);
+
+ private:
+  std::unique_ptr<Target> MakeChip(const ChipModelRow& row) const;
+  void PlugBaseUnit(const AdapterRow& adapter, const ChipModelRow* part);
+
+  BenchProfile profile_;
+  std::span<const ChipModelRow> chips_;
+  simpc::SimPc pc_;
+  FaultHooks faults_;
+  std::unique_ptr<VcdTrace> trace_;
+  std::vector<std::unique_ptr<SerialLineTrace>> serialTraces_;  // after the trace: they go first
+  std::unique_ptr<BaseUnit> baseUnit_;
+  simpc::PrinterPort* adapterPort_ = nullptr;
+  std::string socketPart_;  // the part in the socket, if any
+};
+
+}  // namespace tormix::bench

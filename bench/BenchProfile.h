@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/simpc/SimPc.h"
+#include "bench/adapter/StopButton.h"
+#include "bench/faults/Faults.h"
+
+namespace tormix::bench {
+
+enum class SocketChoice {
+  Empty,  // no chip: the lines read released
+  Auto,   // the model that fits the device chosen in the programmer
+  Part,   // the part named in `socketPart`
+};
+
+// How the bench is set up for a run: the simulated PC's ports, what hangs on them, and
+// what the bench does by itself (the Stop Button, faults, the trace). Read from a file a
+// user edits, of `key = value` lines (see ParseBenchProfile); a profile's defaults are
+// those of a default-made BenchProfile.
+struct BenchProfile {
+  simpc::SimPcConfig pc;            // ports and bases, family, bus cost; pacing is the front end's
+  std::string adapterPort = "LPT1";  // the printer port the base unit hangs on
+  std::string adapter = "none";      // the plug-in adapter, by its key in PlugInAdapters()
+  SocketChoice socket = SocketChoice::Empty;
+  std::string socketPart;
+  // Where each chip keeps its memory between runs, one file per part; empty: for the run
+  // only. By default a directory in the user's data directory.
+  std::string memoryDirectory = DefaultMemoryDirectory();
+  // One file that holds the memory of whatever part is in the socket, over the directory.
+  std::string chipImage;
+  std::vector<StopPress> stopPresses;
+  FaultPlan faults;
+  std::string traceFile;  // empty: no trace
+
+  // For messages: the file it came from (empty for the defaults) and the lines the
+  // adapter and socket choices stand on (0 when not given).
+  std::string source;
+  int adapterLine = 0;
+  int socketLine = 0;
+
+  // "bench profile FILE, line N" (or "bench defaults" for line 0 of no file).
+  std::string Where(int line) const;
+  // The file chip `part` keeps its memory in, or empty.
+  std::string MemoryFileFor(std::string_view part) const;
+
+  // $XDG_DATA_HOME/Korvelt/Tormix2.2/bench (else ~/.local/share/...), or empty without a home.
+  static std::string DefaultMemoryDirectory();
+};
+
+// Parses a profile. Keys, each at most once unless said otherwise; '#' begins a comment:
+//   family = nt | 9x
+//   bus-cost = 1us                 the cost of one port access (ns, us, ms, s)
+//   lpt = LPT1 0x378               repeatable; the lpt lines replace the default ports; none: no printer port
+//   com = COM1 0x3F8               the same for serial ports
+//   adapter-port = LPT1            where the base unit hangs (default: the first printer port)
+//   adapter = none | i2c ...       the plug-in adapter
+//   socket = | auto | 24C02        no chip, the one the programmer's device needs, or a part
+//   memory = DIR | none            where chips keep their memory between runs
+//   stop-button = never | at 2.5s [for 100ms], wall 5s ...   the presses, comma-separated
+//   fault-seed = 42 | random
+//   fault = drop-drive 0.01        repeatable: a fault row and its chance at each occasion
+//   trace = FILE.vcd               every line change of the run
+// Relative paths are taken from `baseDirectory`, and "~/" from the home directory. A bad
+// line raises PlatformFault naming the source and the line.
+BenchProfile ParseBenchProfile(std::string_view text, const std::string& source, const std::string& baseDirectory);
+// Reads and parses the profile file at `path`; PlatformFault when it cannot be read.
+BenchProfile ReadBenchProfile(const std::string& path);
+
+}  // namespace tormix::bench
