@@ -9,14 +9,12 @@
 #include "session/Format.h"
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
-#include "devices/eeprom/e2Base.h"
 #include "devices/programmer.h"
 
 namespace tormix::cli {
 
 namespace {
 
-enum class Operation { Read, Program, Verify, Blank, Erase };
 
 std::vector<std::uint8_t> ReadImageFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -38,21 +36,24 @@ std::optional<std::int64_t> ParseHexOption(const CommandLine& line, const std::s
   return value;
 }
 
+std::optional<std::uint32_t> AddressOption(const CommandLine& line, const std::string& name) {
+  const auto value = ParseHexOption(line, name);
+  if (!value) return std::nullopt;
+  return static_cast<std::uint32_t>(*value);  // at most eight hexadecimal digits
+}
+
 // Puts the options' range on the module, with the rules of its range fields.
-void ApplyRange(const CommandLine& line, TE2BaseFrame& module, const TE2Info& info) {
-  const std::string device(info.Name);
-  const std::string whole = "0 - " + FormatHex(static_cast<std::uint32_t>(info.Size - 1));
-  if (auto end = ParseHexOption(line, "end")) {
-    if (*end >= info.Size) throw UsageError("--end lies outside the " + device + " (" + whole + ")");
-    module.EndAddress = static_cast<std::int32_t>(*end);
-  }
-  if (auto start = ParseHexOption(line, "start")) {
-    if (*start > module.EndAddress) throw UsageError("--start lies above the end of the range");
-    module.StartAddress = static_cast<std::int32_t>(*start);
+void ApplyRange(const CommandLine& line, TFamilyFrame& module, const TE2Info& info) {
+  switch (module.SetRange(AddressOption(line, "start"), AddressOption(line, "end"))) {
+    case RangeError::None: return;
+    case RangeError::EndOutsideDevice:
+      throw UsageError("--end lies outside the " + std::string(info.Name) + " (0 - " +
+                       FormatHex(module.RangeSize() - 1) + ")");
+    case RangeError::StartAboveEnd: throw UsageError("--start lies above the end of the range");
   }
 }
 
-int RunDevice(CommandContext& context, Operation operation) {
+int RunDevice(CommandContext& context, DeviceOperation operation) {
   const CommandLine& line = context.line;
   const std::string& device = line.Require(0, "the device name (see tormix-cli devices)");
   const int found = FindRowByName(device);
@@ -63,11 +64,11 @@ int RunDevice(CommandContext& context, Operation operation) {
 
   std::optional<std::string> output;
   std::vector<std::uint8_t> input;
-  if (operation == Operation::Read) {
+  if (operation == DeviceOperation::Read) {
     output = line.Value("output");
     if (!output) throw UsageError("read needs -o FILE (--output FILE)");
   }
-  if (operation == Operation::Program || operation == Operation::Verify) {
+  if (operation == DeviceOperation::Program || operation == DeviceOperation::Verify) {
     const auto path = line.Value("input");
     if (!path) throw UsageError("this command needs -i FILE (--input FILE)");
     input = ReadImageFile(*path);
@@ -88,21 +89,14 @@ int RunDevice(CommandContext& context, Operation operation) {
   TProgrammerFrame programmer(*session);
   programmer.SetHexEdit(&image);
   programmer.Dispatch(row);
-  auto* module = dynamic_cast<TE2BaseFrame*>(programmer.ModuleFor(info.FamilyCode()));
+  TFamilyFrame* module = programmer.ModuleFor(info.FamilyCode());
   if (!module) throw UsageError("the " + device + " belongs to a family this program cannot drive yet");
-  if (operation == Operation::Erase && !info.HasCapability(kCapEraseAll)) {
-    throw UsageError("the " + device + " has no Erase All");
+  if (!module->Supports(operation)) {
+    throw UsageError("the " + device + " has no " + (operation == DeviceOperation::Erase ? "Erase All" : "such operation"));
   }
   ApplyRange(line, *module, info);
 
-  bool done = false;
-  switch (operation) {
-    case Operation::Read: done = module->ReadDevice(); break;
-    case Operation::Program: done = module->ProgramDevice(); break;
-    case Operation::Verify: done = module->VerifyDevice(); break;
-    case Operation::Blank: done = module->BlankCheck(); break;
-    case Operation::Erase: done = module->EraseDevice(); break;
-  }
+  const bool done = module->Perform(operation) == OperationResult::Done;
   if (output && done) WriteImageFile(*output, image);
   return done ? kExitSuccess : kExitDeviceFailure;
 }
@@ -115,7 +109,7 @@ std::vector<OptionSpec> DeviceOptions(std::vector<OptionSpec> own) {
   return own;
 }
 
-Command DeviceCommand(std::string name, std::string summary, std::vector<OptionSpec> own, Operation operation) {
+Command DeviceCommand(std::string name, std::string summary, std::vector<OptionSpec> own, DeviceOperation operation) {
   return {std::move(name), "DEVICE", std::move(summary), DeviceOptions(std::move(own)),
           [operation](CommandContext& context) { return RunDevice(context, operation); }};
 }
@@ -124,17 +118,17 @@ Command DeviceCommand(std::string name, std::string summary, std::vector<OptionS
 
 Command ReadCommand() {
   return DeviceCommand("read", "read the device into a binary file", {{"output", "FILE", "where the image goes", 'o'}},
-                       Operation::Read);
+                       DeviceOperation::Read);
 }
 Command ProgramCommand() {
   return DeviceCommand("program", "program the device from a binary file", {{"input", "FILE", "the image", 'i'}},
-                       Operation::Program);
+                       DeviceOperation::Program);
 }
 Command VerifyCommand() {
   return DeviceCommand("verify", "compare the device with a binary file", {{"input", "FILE", "the image", 'i'}},
-                       Operation::Verify);
+                       DeviceOperation::Verify);
 }
-Command BlankCommand() { return DeviceCommand("blank", "check that the device is erased", {}, Operation::Blank); }
-Command EraseCommand() { return DeviceCommand("erase", "erase the whole device", {}, Operation::Erase); }
+Command BlankCommand() { return DeviceCommand("blank", "check that the device is erased", {}, DeviceOperation::BlankCheck); }
+Command EraseCommand() { return DeviceCommand("erase", "erase the whole device", {}, DeviceOperation::Erase); }
 
 }  // namespace tormix::cli

@@ -2,17 +2,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
-#include "session/Session.h"
+#include "devices/DeviceOperation.h"
 #include "devices/PanelModel.h"
+#include "session/Session.h"
 #include "devices/e2device.h"
 #include "editor/HexDocument.h"
 
 namespace tormix {
 
-// What every family module offers the programmer panel: the document's image it works
-// on, the device row and range it is set to, its panel, and SetDevice.
+// What every family module offers the programmer panel and the other front ends: the
+// document's image it works on, the device row and range it is set to, its panel,
+// SetDevice, and the device operations.
 class TFamilyFrame {
  public:
   TFamilyFrame(Session& session, std::string name) : Panel(std::move(name)), session_(session) {}
@@ -22,6 +25,29 @@ class TFamilyFrame {
 
   // Configures the module for `row` and brings its panel to the front.
   virtual void SetDevice(DeviceRow row) = 0;
+
+  // Runs the operation on the chosen device; NotSupported (and nothing run) when the
+  // device has no such operation.
+  OperationResult Perform(DeviceOperation operation) {
+    if (!Supports(operation)) return OperationResult::NotSupported;
+    return Execute(operation) ? OperationResult::Done : OperationResult::Failed;
+  }
+  // Whether the chosen device has the operation. A module without operations (the group
+  // page, the "File" row) has none.
+  virtual bool Supports(DeviceOperation) const { return false; }
+
+  // The range the operations work on, as the Start and End fields take it: the end must
+  // lie inside the device, the start at or below the end. Either may be left as it is;
+  // the end is applied first. A refused value leaves the range unchanged.
+  RangeError SetRange(std::optional<std::uint32_t> start, std::optional<std::uint32_t> end) {
+    if (end && *end >= RangeSize()) return RangeError::EndOutsideDevice;
+    if (start && *start > static_cast<std::uint32_t>(end ? *end : EndAddress)) return RangeError::StartAboveEnd;
+    if (end) EndAddress = static_cast<std::int32_t>(*end);
+    if (start) StartAddress = static_cast<std::int32_t>(*start);
+    return RangeError::None;
+  }
+  // The image offsets the range may cover: 0 .. RangeSize() - 1.
+  virtual std::uint32_t RangeSize() const { return static_cast<std::uint32_t>(DeviceInfo(DeviceIndex).Size); }
 
   // Set by the document right after the programmer panel is made.
   HexDocument* HexEdit = nullptr;
@@ -37,6 +63,9 @@ class TFamilyFrame {
   }
 
  protected:
+  // The operation itself, once Supports said yes: true when it succeeded.
+  virtual bool Execute(DeviceOperation) { return false; }
+
   Session& session_;
 
  private:

@@ -16,10 +16,13 @@ namespace {
 // the tear-down itself must not hide the one that ended the operation.
 class OperationEnd {
  public:
-  OperationEnd(Session& session, TE2BaseFrame& frame) : session_(session), frame_(frame) {}
+  OperationEnd(Session& session, TE2BaseFrame& frame, bool cancellable)
+      : session_(session), frame_(frame), cancellable_(cancellable) {}
   ~OperationEnd() {
     try {
-      if (finish_) session_.Status().StatusFinish(outcomeSuccess_, session_.BreakFlag.IsSet(), errors_);
+      if (finish_) {
+        session_.Status().StatusFinish(outcomeSuccess_, cancellable_ && session_.BreakFlag.IsSet(), errors_);
+      }
       frame_.Disconnect();
       PowerOff(session_);
       SetNormalPriority(session_);
@@ -38,6 +41,7 @@ class OperationEnd {
  private:
   Session& session_;
   TE2BaseFrame& frame_;
+  bool cancellable_;
   bool finish_ = false;
   bool outcomeSuccess_ = false;
   std::uint32_t errors_ = 0;
@@ -63,7 +67,7 @@ TE2BaseFrame::TE2BaseFrame(Session& session)
   Panel.Add("ClearProtectBtn", ControlKind::Button, "Clear Protect Register", false);
 }
 
-bool TE2BaseFrame::Transfer(char, std::uint16_t&, DeviceRow, std::uint32_t) { return true; }
+bool TE2BaseFrame::Transfer(E2Command, std::uint16_t&, DeviceRow, std::uint32_t) { return true; }
 bool TE2BaseFrame::Connect() { return true; }
 bool TE2BaseFrame::ClearProtection() { return true; }
 
@@ -92,28 +96,54 @@ void TE2BaseFrame::SetDevice(DeviceRow row) {
   }
 }
 
+bool TE2BaseFrame::Supports(DeviceOperation operation) const {
+  switch (operation) {
+    case DeviceOperation::Read:
+    case DeviceOperation::Program:
+    case DeviceOperation::Verify:
+    case DeviceOperation::BlankCheck: return true;
+    case DeviceOperation::Erase: return Row().HasCapability(kCapEraseAll);
+    case DeviceOperation::ReadRegister: return Panel.Get("ReadStatusBtn").visible;
+    case DeviceOperation::WriteRegister: return Panel.Get("WriteStatusBtn").visible;
+    case DeviceOperation::ClearProtection: return Panel.Get("ClearProtectBtn").visible;
+  }
+  return false;
+}
+
+bool TE2BaseFrame::Execute(DeviceOperation operation) {
+  switch (operation) {
+    case DeviceOperation::Read: return ReadDevice();
+    case DeviceOperation::Program: return ProgramDevice();
+    case DeviceOperation::Verify: return VerifyDevice();
+    case DeviceOperation::BlankCheck: return BlankCheck();
+    case DeviceOperation::Erase: return EraseDevice();
+    case DeviceOperation::ReadRegister: return ReadStatus();
+    case DeviceOperation::WriteRegister: return WriteStatus();
+    case DeviceOperation::ClearProtection: return ClearProtection();
+  }
+  return false;
+}
+
 void TE2BaseFrame::StartEditChange(const std::string& text) {
   const auto value = ParseHex(text);
-  if (!value || *value > EndAddress) {
+  if (!value || SetRange(static_cast<std::uint32_t>(*value), std::nullopt) != RangeError::None) {
     session_.Ui().Beep();
     Panel.SetText("StartEdit", FormatHex(static_cast<std::uint32_t>(StartAddress)));
     Panel.SelectAllText("StartEdit");
     return;
   }
   Panel.SetText("StartEdit", text);
-  StartAddress = static_cast<std::int32_t>(*value);
 }
 
 void TE2BaseFrame::EndEditChange(const std::string& text) {
   const auto value = ParseHex(text);
-  if (!value || *value >= Row().Size) {
+  if (!value || SetRange(std::nullopt, static_cast<std::uint32_t>(*value)) != RangeError::None) {
     session_.Ui().Beep();
     Panel.SetText("EndEdit", FormatHex(static_cast<std::uint32_t>(EndAddress)));
     Panel.SelectAllText("EndEdit");
     return;
   }
   Panel.SetText("EndEdit", text);
-  EndAddress = static_cast<std::int32_t>(*value);
 }
 
 std::uint32_t TE2BaseFrame::FirstLocation() const {
@@ -144,16 +174,16 @@ void TE2BaseFrame::StoreValue(std::uint32_t location, std::uint16_t word) {
   HexEdit->SetByte(offset, static_cast<std::uint8_t>(word >> 8));
 }
 
-bool TE2BaseFrame::RunOperation(OperationCode code, std::uint32_t first, std::uint32_t last, bool clearBreak,
+bool TE2BaseFrame::RunOperation(OperationCode code, std::uint32_t first, std::uint32_t last, BreakRule breakRule,
                                 const std::function<bool(Outcome&)>& loop) {
   HardwareBusyScope busy(session_);
   if (!busy.Claimed()) return false;
   if (!Connect()) return false;
-  OperationEnd end(session_, *this);
+  OperationEnd end(session_, *this, breakRule == BreakRule::Cancellable);
   PowerOn(session_);
   session_.Status().StatusBegin(code, Row().Name, first, last);
   end.Opened();
-  if (clearBreak) session_.BreakFlag.Clear();
+  if (breakRule != BreakRule::Untouched) session_.BreakFlag.Clear();
   Outcome outcome;
   end.Report(false, 0);  // what an exception out of the loop leaves behind
   const bool verdict = loop(outcome);
@@ -176,10 +206,10 @@ void TE2BaseFrame::ForEachLocation(std::uint32_t first, std::uint32_t last,
 
 bool TE2BaseFrame::ReadDevice() {
   const bool done = RunOperation(OperationCode::Reading, static_cast<std::uint32_t>(StartAddress),
-                                 static_cast<std::uint32_t>(EndAddress), true, [&](Outcome& outcome) {
+                                 static_cast<std::uint32_t>(EndAddress), BreakRule::Cancellable, [&](Outcome& outcome) {
     ForEachLocation(FirstLocation(), LastLocation(), [&](std::uint32_t location) {
       std::uint16_t word = 0;
-      outcome.success = Transfer('R', word, DeviceIndex, location);
+      outcome.success = Transfer(E2Command::Read, word, DeviceIndex, location);
       if (outcome.success) StoreValue(location, word);
       return outcome.success;
     });
@@ -189,17 +219,17 @@ bool TE2BaseFrame::ReadDevice() {
   return done;
 }
 
-bool TE2BaseFrame::ProgramDevice() { return ProgramLocations('E', 0); }
+bool TE2BaseFrame::ProgramDevice() { return ProgramLocations(E2Command::EnableWrite, 0); }
 
-bool TE2BaseFrame::ProgramLocations(char preliminary, std::uint32_t preliminaryAddress) {
+bool TE2BaseFrame::ProgramLocations(E2Command preliminary, std::uint32_t preliminaryAddress) {
   return RunOperation(OperationCode::Programming, static_cast<std::uint32_t>(StartAddress),
-                      static_cast<std::uint32_t>(EndAddress), true, [&](Outcome& outcome) {
+                      static_cast<std::uint32_t>(EndAddress), BreakRule::Cancellable, [&](Outcome& outcome) {
     std::uint16_t word = 0;
     Transfer(preliminary, word, DeviceIndex, preliminaryAddress);
     ForEachLocation(FirstLocation(), LastLocation(), [&](std::uint32_t location) {
       word = ImageValue(location);
-      Transfer('C', word, DeviceIndex, location);
-      outcome.success = Transfer('W', word, DeviceIndex, location);
+      Transfer(E2Command::Clear, word, DeviceIndex, location);
+      outcome.success = Transfer(E2Command::Write, word, DeviceIndex, location);
       return outcome.success;
     });
     return outcome.success && !session_.BreakFlag.IsSet();
@@ -208,10 +238,10 @@ bool TE2BaseFrame::ProgramLocations(char preliminary, std::uint32_t preliminaryA
 
 bool TE2BaseFrame::VerifyDevice() {
   return RunOperation(OperationCode::Verifying, static_cast<std::uint32_t>(StartAddress),
-                      static_cast<std::uint32_t>(EndAddress), true, [&](Outcome& outcome) {
+                      static_cast<std::uint32_t>(EndAddress), BreakRule::Cancellable, [&](Outcome& outcome) {
     ForEachLocation(FirstLocation(), LastLocation(), [&](std::uint32_t location) {
       std::uint16_t word = 0;
-      outcome.success = Transfer('R', word, DeviceIndex, location);
+      outcome.success = Transfer(E2Command::Read, word, DeviceIndex, location);
       if (!outcome.success) {
         ++outcome.errors;  // a location that could not be read is not known to match
         return false;
@@ -229,12 +259,12 @@ bool TE2BaseFrame::VerifyDevice() {
 
 bool TE2BaseFrame::BlankCheck() {
   const std::uint32_t size = static_cast<std::uint32_t>(Row().Size);
-  return RunOperation(OperationCode::BlankChecking, 0, size - 1, true, [&](Outcome& outcome) {
+  return RunOperation(OperationCode::BlankChecking, 0, size - 1, BreakRule::Cancellable, [&](Outcome& outcome) {
     const std::uint32_t last = WordDevice() ? static_cast<std::uint32_t>(EndAddress / 2) : size - 1;
     const std::uint16_t blank = WordDevice() ? 0xFFFF : 0xFF;
     ForEachLocation(0, last, [&](std::uint32_t location) {
       std::uint16_t word = 0;
-      outcome.success = Transfer('R', word, DeviceIndex, location);
+      outcome.success = Transfer(E2Command::Read, word, DeviceIndex, location);
       if (!outcome.success || word != blank) ++outcome.errors;  // a failed read is not blank either
       return true;
     });
@@ -244,19 +274,19 @@ bool TE2BaseFrame::BlankCheck() {
 
 bool TE2BaseFrame::EraseDevice() {
   const std::uint32_t size = static_cast<std::uint32_t>(Row().Size);
-  return RunOperation(OperationCode::Erasing, 0, size - 1, false, [&](Outcome& outcome) {
+  return RunOperation(OperationCode::Erasing, 0, size - 1, BreakRule::Untouched, [&](Outcome& outcome) {
     std::uint16_t word = 0;
-    Transfer('E', word, DeviceIndex, 0);
-    outcome.success = Transfer('A', word, DeviceIndex, 0);
+    Transfer(E2Command::EnableWrite, word, DeviceIndex, 0);
+    outcome.success = Transfer(E2Command::EraseAll, word, DeviceIndex, 0);
     return outcome.success;
   });
 }
 
 bool TE2BaseFrame::ReadStatus() {
   const std::uint32_t size = static_cast<std::uint32_t>(Row().Size);
-  return RunOperation(OperationCode::ReadStatusRegister, 0, size - 1, true, [&](Outcome& outcome) {
+  return RunOperation(OperationCode::ReadStatusRegister, 0, size - 1, BreakRule::ClearedNotReported, [&](Outcome& outcome) {
     std::uint16_t word = 0;
-    outcome.success = Transfer('S', word, DeviceIndex, 0);
+    outcome.success = Transfer(E2Command::ReadStatus, word, DeviceIndex, 0);
     Panel.SetText("RegisterEdit", FormatHex(word & 0xFF, 2));
     return outcome.success;
   });
@@ -264,9 +294,9 @@ bool TE2BaseFrame::ReadStatus() {
 
 bool TE2BaseFrame::WriteStatus() {
   const std::uint32_t size = static_cast<std::uint32_t>(Row().Size);
-  return RunOperation(OperationCode::SaveStatusRegister, 0, size - 1, true, [&](Outcome& outcome) {
+  return RunOperation(OperationCode::SaveStatusRegister, 0, size - 1, BreakRule::ClearedNotReported, [&](Outcome& outcome) {
     std::uint16_t word = 0;
-    Transfer('E', word, DeviceIndex, 0);
+    Transfer(E2Command::EnableWrite, word, DeviceIndex, 0);
     const auto value = ParseHex(Panel.Get("RegisterEdit").text);
     if (!value || *value > 0xFF) {
       ShowWarning(session_.Ui(), "Wrong Register value");
@@ -274,7 +304,7 @@ bool TE2BaseFrame::WriteStatus() {
       return false;
     }
     word = static_cast<std::uint16_t>(*value);
-    outcome.success = Transfer('T', word, DeviceIndex, 0);
+    outcome.success = Transfer(E2Command::WriteStatus, word, DeviceIndex, 0);
     return outcome.success;
   });
 }

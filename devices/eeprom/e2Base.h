@@ -8,13 +8,23 @@
 
 namespace tormix {
 
+// The device-access commands the operations send through Transfer, by their letters.
+enum class E2Command : char {
+  Read = 'R',         // read the location (out: the value; 8-bit devices: the low byte)
+  Write = 'W',        // write the location (in: the value)
+  EnableWrite = 'E',  // before a series of writes or an erase
+  Clear = 'C',        // clear the location before it is written
+  EraseAll = 'A',     // erase the whole device
+  ReadStatus = 'S',   // read the status register (out: the value)
+  WriteStatus = 'T',  // write the status register (in: the value)
+};
+
 // The base of every serial-EEPROM module: the address range, the operation buttons and the
 // operations Read, Program, Verify, Blank Check, Erase All and the status register, all on
 // top of one device access, Transfer, that each family implements with its bus protocol.
 //
-// Transfer's command letters: "R" read the location, "W" write it, "E" enable writing,
-// "C" clear the location before writing, "A" erase the whole device, "S" read the status
-// register, "T" write it. A family implements the ones its devices have.
+// Transfer's commands (E2Command): a family implements the ones its devices have; a
+// command it does not have does nothing and succeeds.
 //
 // 16-bit devices keep word w at image offsets 2w (high byte) and 2w + 1 (low byte); the
 // range stays in image offsets and is halved for word addresses.
@@ -23,7 +33,7 @@ class TE2BaseFrame : public TFamilyFrame {
   explicit TE2BaseFrame(Session& session);
 
   // The family's virtual operations, in their slot order.
-  virtual bool Transfer(char command, std::uint16_t& word, DeviceRow row, std::uint32_t address);
+  virtual bool Transfer(E2Command command, std::uint16_t& word, DeviceRow row, std::uint32_t address);
   virtual bool ReadStatus();
   virtual bool WriteStatus();
   virtual bool BlankCheck();
@@ -36,16 +46,19 @@ class TE2BaseFrame : public TFamilyFrame {
   virtual bool ClearProtection();
 
   void SetDevice(DeviceRow row) override;
+  // Read, Program, Verify and Blank Check always; Erase All where the row has it; the
+  // register operations where the family shows their buttons.
+  bool Supports(DeviceOperation operation) const override;
 
   // Handlers of the panel's controls.
-  void ReadBtnClick() { ReadDevice(); }
-  void ProgramBtnClick() { ProgramDevice(); }
-  void VerifyBtnClick() { VerifyDevice(); }
-  void BlankCheckBtnClick() { BlankCheck(); }
-  void EraseBtnClick() { EraseDevice(); }
-  void ReadStatusBtnClick() { ReadStatus(); }
-  void WriteStatusBtnClick() { WriteStatus(); }
-  void ClearProtectBtnClick() { ClearProtection(); }
+  void ReadBtnClick() { Perform(DeviceOperation::Read); }
+  void ProgramBtnClick() { Perform(DeviceOperation::Program); }
+  void VerifyBtnClick() { Perform(DeviceOperation::Verify); }
+  void BlankCheckBtnClick() { Perform(DeviceOperation::BlankCheck); }
+  void EraseBtnClick() { Perform(DeviceOperation::Erase); }
+  void ReadStatusBtnClick() { Perform(DeviceOperation::ReadRegister); }
+  void WriteStatusBtnClick() { Perform(DeviceOperation::WriteRegister); }
+  void ClearProtectBtnClick() { Perform(DeviceOperation::ClearProtection); }
   // The user typed in the range fields: a value that is no hexadecimal number or lies
   // outside the device is refused with a beep and the field shows the range again.
   void StartEditChange(const std::string& text);
@@ -53,6 +66,8 @@ class TE2BaseFrame : public TFamilyFrame {
   void RegisterEditChange(const std::string& text) { Panel.SetText("RegisterEdit", text); }
 
  protected:
+  bool Execute(DeviceOperation operation) override;
+
   const TE2Info& Row() const { return DeviceInfo(DeviceIndex); }
   bool WordDevice() const { return Row().WordBits == 16; }
   // The image's value at a device location, as Program and Verify compare it.
@@ -68,13 +83,18 @@ class TE2BaseFrame : public TFamilyFrame {
   // The common frame: Connect, supply on, the status window, the loop, and then — however
   // the loop ends — the result, Disconnect, supply off and normal priority. Returns the
   // loop's verdict, or false when Connect refused or another operation holds the hardware.
-  bool RunOperation(OperationCode code, std::uint32_t first, std::uint32_t last, bool clearBreak,
+  // How an operation treats the break flag: the location loops clear it and report a
+  // break; the register operations clear it but report as not cancelled; Erase All
+  // leaves it alone and reports as not cancelled, so an earlier break does not show up
+  // as " User Break" on an erase that ran.
+  enum class BreakRule { Cancellable, ClearedNotReported, Untouched };
+  bool RunOperation(OperationCode code, std::uint32_t first, std::uint32_t last, BreakRule breakRule,
                     const std::function<bool(Outcome&)>& loop);
   // Runs `body` for the locations first..last (at least the first), with a status step
   // and the event pump after each; stops on a break or when `body` returns false.
   void ForEachLocation(std::uint32_t first, std::uint32_t last, const std::function<bool(std::uint32_t)>& body);
   // Program's loop over the range, after one preliminary command (the base sends "E" at 0).
-  bool ProgramLocations(char preliminary, std::uint32_t preliminaryAddress);
+  bool ProgramLocations(E2Command preliminary, std::uint32_t preliminaryAddress);
   // The range of the locations as word or byte addresses.
   std::uint32_t FirstLocation() const;
   std::uint32_t LastLocation() const;

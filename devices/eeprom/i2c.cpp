@@ -47,10 +47,10 @@ bool TI2CFrame::Connect() {
   return true;
 }
 
-bool TI2CFrame::ProgramDevice() { return ProgramLocations('R', FirstLocation()); }
+bool TI2CFrame::ProgramDevice() { return ProgramLocations(E2Command::Read, FirstLocation()); }
 
-bool TI2CFrame::Transfer(char command, std::uint16_t& word, DeviceRow row, std::uint32_t address) {
-  if (command != 'R' && command != 'W') return true;
+bool TI2CFrame::Transfer(E2Command command, std::uint16_t& word, DeviceRow row, std::uint32_t address) {
+  if (command != E2Command::Read && command != E2Command::Write) return true;
   const TE2Info& info = DeviceInfo(row);
   const std::uint32_t delay = session_.portSettings.Delay;
   I2cBus& bus = I2cBus::Of(session_);
@@ -66,7 +66,7 @@ bool TI2CFrame::Transfer(char command, std::uint16_t& word, DeviceRow row, std::
   };
   bus.Start(session_);
   if (!bus.Send(session_, control) || !bus.Send(session_, low)) return fail();
-  if (command == 'R') {
+  if (command == E2Command::Read) {
     bus.Start(session_);
     if (!bus.Send(session_, static_cast<std::uint8_t>(control | 1))) return fail();
     word = bus.Receive(session_);

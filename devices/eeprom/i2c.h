@@ -14,7 +14,7 @@ class TI2CFrame : public TE2BaseFrame {
  public:
   explicit TI2CFrame(Session& session);
 
-  bool Transfer(char command, std::uint16_t& word, DeviceRow row, std::uint32_t address) override;
+  bool Transfer(E2Command command, std::uint16_t& word, DeviceRow row, std::uint32_t address) override;
   bool Connect() override;
   // As the base, except that the one preliminary command is a read of the first location.
   bool ProgramDevice() override;

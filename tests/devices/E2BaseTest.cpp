@@ -277,6 +277,53 @@ TEST_F(E2Base, EraseSendsEnableThenEraseAll) {
   EXPECT_EQ(family_.calls, (Events{"E 0", "A 0"}));
 }
 
+TEST_F(E2Base, EraseAllAfterACancelledReadReportsItsOwnResult) {
+  Choose("24C02");
+  family_.script = [&](char command, std::uint16_t&, std::uint32_t address) {
+    if (command == 'R' && address == 3) session().Status().Cancel();
+    return true;
+  };
+  EXPECT_FALSE(family_.ReadDevice());
+  ASSERT_EQ(ui_.LastShown().text, " Reading... User Break");
+  EXPECT_TRUE(family_.EraseDevice());
+  EXPECT_EQ(ui_.LastShown().text, " Erasing... Success");
+  EXPECT_TRUE(family_.ReadStatus());
+  EXPECT_EQ(ui_.LastShown().text.find("User Break"), std::string::npos);
+}
+
+TEST_F(E2Base, TheOperationsInterfaceTellsDoneFailedAndNotSupportedApart) {
+  Choose("24C02");  // no Erase All, no register controls shown
+  EXPECT_EQ(family_.Perform(DeviceOperation::Read), OperationResult::Done);
+  EXPECT_EQ(family_.Perform(DeviceOperation::Erase), OperationResult::NotSupported);
+  EXPECT_EQ(family_.Perform(DeviceOperation::ReadRegister), OperationResult::NotSupported);
+  family_.calls.clear();
+  family_.script = [](char, std::uint16_t&, std::uint32_t) { return false; };
+  EXPECT_EQ(family_.Perform(DeviceOperation::Verify), OperationResult::Failed);
+  EXPECT_EQ(family_.calls, (Events{"R 0"}));
+
+  family_.calls.clear();
+  family_.script = nullptr;
+  family_.Panel.SetVisible("ReadStatusBtn", true);  // as a family with a status register shows it
+  EXPECT_EQ(family_.Perform(DeviceOperation::ReadRegister), OperationResult::Done);
+  EXPECT_EQ(family_.calls, (Events{"S 0"}));
+  Choose("93C46");  // Erase All is the row's
+  family_.calls.clear();
+  EXPECT_EQ(family_.Perform(DeviceOperation::Erase), OperationResult::Done);
+  EXPECT_EQ(family_.calls, (Events{"E 0", "A 0"}));
+}
+
+TEST_F(E2Base, ARefusedRangeLeavesTheRangeAsItWas) {
+  Choose("24C02");
+  EXPECT_EQ(family_.SetRange(0x10, 0x1FF), RangeError::EndOutsideDevice);
+  EXPECT_EQ(family_.SetRange(0x90, 0x80), RangeError::StartAboveEnd);
+  EXPECT_EQ(family_.StartAddress, 0);
+  EXPECT_EQ(family_.EndAddress, 0xFF);
+  EXPECT_EQ(family_.SetRange(0x80, 0x90), RangeError::None);
+  EXPECT_EQ(family_.SetRange(std::nullopt, 0x40), RangeError::None) << "the end alone is not held against the start";
+  EXPECT_EQ(family_.StartAddress, 0x80);
+  EXPECT_EQ(family_.EndAddress, 0x40);
+}
+
 TEST_F(E2Base, ASecondOperationWhileOneRunsIsRefused) {
   Choose("24C02");
   family_.EndAddress = 0;

@@ -17,9 +17,10 @@ class ScriptedFamily : public TE2BaseFrame {
   using Script = std::function<bool(char, std::uint16_t&, std::uint32_t)>;
   explicit ScriptedFamily(Session& session) : TE2BaseFrame(session) {}
 
-  bool Transfer(char command, std::uint16_t& word, DeviceRow, std::uint32_t address) override {
-    calls.push_back(std::string(1, command) + " " + std::to_string(address));
-    return script ? script(command, word, address) : true;
+  bool Transfer(E2Command command, std::uint16_t& word, DeviceRow, std::uint32_t address) override {
+    const char letter = static_cast<char>(command);
+    calls.push_back(std::string(1, letter) + " " + std::to_string(address));
+    return script ? script(letter, word, address) : true;
   }
 
   Script script;
