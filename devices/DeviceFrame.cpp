@@ -69,4 +69,14 @@ void TDeviceFrame::ApplySelection() {
 
 void TDeviceFrame::SelectDeviceBoxChange(int index) { SelectIndex(index); }
 
+namespace {
+constexpr PickHandler<TDeviceFrame> kPicks[] = {{"SelectDeviceBox", &TDeviceFrame::SelectDeviceBoxChange}};
+}  // namespace
+
+PanelBinding BindDeviceFrame(TDeviceFrame& selector) {
+  PanelBinding binding;
+  AddHandlers(binding, selector, kPicks);
+  return binding;
+}
+
 }  // namespace tormix

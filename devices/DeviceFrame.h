@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "devices/PanelBinding.h"
 #include "devices/PanelModel.h"
 #include "devices/e2device.h"
 
@@ -40,5 +41,8 @@ class TDeviceFrame {
  private:
   void Fill(const std::vector<DeviceRow>& rows);
 };
+
+// The selector's binding.
+PanelBinding BindDeviceFrame(TDeviceFrame& selector);
 
 }  // namespace tormix

@@ -1,37 +1,39 @@
-// The family modules the programmer panel makes, by family code. Adding a family is one
-// line here (after its module, its table rows and its chip model exist).
+#include "devices/FamilyModules.h"
+
+#include <array>
+
 #include "devices/FileBase.h"
 #include "devices/GroupDevBase.h"
 #include "devices/eeprom/i2c.h"
-#include "devices/programmer.h"
 
 namespace tormix {
 
 namespace {
 
-template <typename Module>
-std::unique_ptr<TFamilyFrame> Make(Session& session) {
-  return std::make_unique<Module>(session);
-}
-
-struct FactoryEntry {
-  std::string_view code;
-  FamilyModuleFactory make;
+constexpr const FamilyDescriptor* kModules[] = {
+    &kI2cFamily,
+    &kFileFamily,
+    &kGroupDevFamily,
 };
 
-constexpr FactoryEntry kFactories[] = {
-    {"i2cn", &Make<TI2CFrame>},
-    {"file", &Make<TFileFrame>},
-    {"gdev", &Make<TGroupDevFrame>},
+constexpr std::array<std::string_view, 44> kCreationOrder{
+    "i2cn", "i2cx", "miwi", "spis", "sdes", "cxso", "tcto", "xxio", "ford", "i2cs", "i2co",
+    "spi8", "mc05", "mc11", "11k4", "p12c", "p16c", "p16f", "m6m8", "file", "hcs2", "hcsx",
+    "fl32", "gdev", "m350", "er14", "ml28", "908a", "90s2", "89s5", "p18f", "m705", "m912",
+    "spi0", "p168", "11es", "nvm3", "p12f", "11ea", "05h1", "05e6", "miws", "05p3", "9s12",
 };
 
 }  // namespace
 
-FamilyModuleFactory FindFamilyModuleFactory(std::string_view familyCode) {
-  for (const FactoryEntry& entry : kFactories) {
-    if (entry.code == familyCode) return entry.make;
+std::span<const FamilyDescriptor* const> FamilyModules() { return kModules; }
+
+const FamilyDescriptor* FindFamilyModule(std::string_view code) {
+  for (const FamilyDescriptor* descriptor : kModules) {
+    if (descriptor->code == code) return descriptor;
   }
   return nullptr;
 }
+
+std::span<const std::string_view> ModuleCreationOrder() { return kCreationOrder; }
 
 }  // namespace tormix

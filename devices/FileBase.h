@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/FamilyDescriptor.h"
 #include "devices/FamilyFrame.h"
 
 namespace tormix {
@@ -13,5 +14,10 @@ class TFileFrame : public TFamilyFrame {
     BringToFront();
   }
 };
+
+// The panel has no controls, so nothing to bind.
+inline PanelBinding BindFilePanel(TFileFrame&) { return {}; }
+inline const FamilyDescriptor kFileFamily{"file", "TFileFrame", &MakeModule<TFileFrame>,
+                                          &BindPanelOf<TFileFrame, TFileFrame, &BindFilePanel>};
 
 }  // namespace tormix

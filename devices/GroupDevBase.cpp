@@ -25,4 +25,17 @@ void TGroupDevFrame::DeviceListClick(int index) {
   selector_->SelectByName(device);
 }
 
+namespace {
+constexpr PickHandler<TGroupDevFrame> kPicks[] = {{"DeviceList", &TGroupDevFrame::DeviceListClick}};
+}  // namespace
+
+PanelBinding BindGroupDevPanel(TGroupDevFrame& module) {
+  PanelBinding binding;
+  AddHandlers(binding, module, kPicks);
+  return binding;
+}
+
+const FamilyDescriptor kGroupDevFamily{"gdev", "TGroupDevFrame", &MakeModule<TGroupDevFrame>,
+                                       &BindPanelOf<TGroupDevFrame, TGroupDevFrame, &BindGroupDevPanel>};
+
 }  // namespace tormix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/DeviceFrame.h"
+#include "devices/FamilyDescriptor.h"
 #include "devices/FamilyFrame.h"
 
 namespace tormix {
@@ -17,10 +18,12 @@ class TGroupDevFrame : public TFamilyFrame {
   void SetGroup(DeviceRow row, TDeviceFrame& selector);
   void DeviceListClick(int index);
 
-
  private:
   DeviceRow group_ = 0;
   TDeviceFrame* selector_ = nullptr;
 };
+
+PanelBinding BindGroupDevPanel(TGroupDevFrame& module);
+extern const FamilyDescriptor kGroupDevFamily;
 
 }  // namespace tormix

@@ -1,18 +1,20 @@
 #include "devices/programmer.h"
 
+#include "devices/FamilyModules.h"
+
 namespace tormix {
 
 TProgrammerFrame::TProgrammerFrame(Session& session) : DeviceFrame1("DeviceFrame1"), session_(session) {
-  for (const DeviceFamily& family : DeviceFamilies()) {
-    FamilyModuleFactory make = FindFamilyModuleFactory(family.Code);
-    if (!make) continue;
-    std::unique_ptr<TFamilyFrame> module = make(session_);
+  for (const std::string_view code : ModuleCreationOrder()) {
+    const FamilyDescriptor* family = FindFamilyModule(code);
+    if (!family) continue;
+    std::unique_ptr<TFamilyFrame> module = family->make(session_);
     module->SetFrontHandler([this](TFamilyFrame& frame) {
       front_ = &frame;
       if (OnFrontChanged) OnFrontChanged(frame);
     });
-    if (family.Code == "gdev") group_ = static_cast<TGroupDevFrame*>(module.get());
-    modules_.emplace_back(family.Code, std::move(module));
+    if (code == "gdev") group_ = static_cast<TGroupDevFrame*>(module.get());
+    modules_.push_back({family, std::move(module)});
   }
   DeviceFrame1.Panel.SetVisible("RunButton", false);
   DeviceFrame1.OnChangeDevice = [this](TDeviceFrame&, DeviceRow row) { Dispatch(row); };
@@ -25,22 +27,29 @@ void TProgrammerFrame::ShowGroups() {
 }
 
 void TProgrammerFrame::SetHexEdit(HexDocument* image) {
-  for (auto& [code, module] : modules_) {
-    if (code != "file" && code != "gdev") module->HexEdit = image;
+  for (auto& [family, module] : modules_) {
+    if (family->code != "file" && family->code != "gdev") module->HexEdit = image;
   }
 }
 
 TFamilyFrame* TProgrammerFrame::ModuleFor(std::string_view familyCode) const {
-  for (const auto& [code, module] : modules_) {
-    if (code == familyCode) return module.get();
+  for (const auto& [family, module] : modules_) {
+    if (family->code == familyCode) return module.get();
   }
   return nullptr;
+}
+
+PanelBinding TProgrammerFrame::PanelBindingOf(TFamilyFrame& module) const {
+  for (const auto& entry : modules_) {
+    if (entry.module.get() == &module) return entry.family->bindPanel(module);
+  }
+  return {};
 }
 
 std::vector<TFamilyFrame*> TProgrammerFrame::Modules() const {
   std::vector<TFamilyFrame*> all;
   all.reserve(modules_.size());
-  for (const auto& entry : modules_) all.push_back(entry.second.get());
+  for (const auto& entry : modules_) all.push_back(entry.module.get());
   return all;
 }
 

@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "devices/DeviceFrame.h"
+#include "devices/FamilyDescriptor.h"
 #include "devices/FamilyFrame.h"
 #include "devices/GroupDevBase.h"
 
 namespace tormix {
 
 // A document's programmer panel: the two-step device selector and one module of every
-// family, of which the one for the chosen row is in front. A row goes to its module by the
-// family code, the first four characters of its Code.
+// family (made in ModuleCreationOrder), of which the one for the chosen row is in front.
+// A row goes to its module by the family code, the first four characters of its Code.
 class TProgrammerFrame {
  public:
   explicit TProgrammerFrame(Session& session);
@@ -30,6 +31,8 @@ class TProgrammerFrame {
   TGroupDevFrame& GroupFrame() const { return *group_; }
   // Every module, in the order they were made.
   std::vector<TFamilyFrame*> Modules() const;
+  // The binding of a module's panel, as its family's descriptor makes it.
+  PanelBinding PanelBindingOf(TFamilyFrame& module) const;
   // The panel in front, and the device row it was last set to.
   TFamilyFrame* Front() const { return front_; }
   std::function<void(TFamilyFrame&)> OnFrontChanged;
@@ -38,14 +41,13 @@ class TProgrammerFrame {
   void ShowGroups();
 
   Session& session_;
-  std::vector<std::pair<std::string_view, std::unique_ptr<TFamilyFrame>>> modules_;
+  struct Entry {
+    const FamilyDescriptor* family;
+    std::unique_ptr<TFamilyFrame> module;
+  };
+  std::vector<Entry> modules_;
   TGroupDevFrame* group_ = nullptr;
   TFamilyFrame* front_ = nullptr;
 };
-
-// The modules the programmer makes, by family code. A family is dispatched to only when
-// its module is listed here.
-using FamilyModuleFactory = std::unique_ptr<TFamilyFrame> (*)(Session&);
-FamilyModuleFactory FindFamilyModuleFactory(std::string_view familyCode);
 
 }  // namespace tormix

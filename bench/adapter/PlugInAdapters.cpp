@@ -1,35 +1,40 @@
 #include "bench/adapter/PlugInAdapters.h"
 
-#include <array>
+#include <algorithm>
+#include <vector>
+
+#include "bench/chips/ChipFamily.h"
 
 namespace tormix::bench {
 
 namespace {
 
-// I2C: WP-7 on D0, SDA-5 on D3 and back on ACK, SCL-6 on D4, Vcc-8 on STROBE.
-constexpr std::array<AdapterRoute, 4> kI2c{{
-    {BaseLine::Output1, "WP"},
-    {BaseLine::Output4, "SDA"},
-    {BaseLine::Output5, "SCL"},
-    {BaseLine::Input2, "SDA"},
-}};
-
-constexpr std::array<AdapterRow, 2> kAdapters{{
-    {"none", "Base Unit", {}},
-    {"i2c", "I2C Adapter", kI2c},
-}};
+constexpr AdapterRow kBareBaseUnit{"none", "Base Unit", {}};
 
 }  // namespace
 
-std::span<const AdapterRow> PlugInAdapters() { return kAdapters; }
+std::span<const AdapterRow> PlugInAdapters() {
+  // The bare base unit first, then each family's adapter once (families may share one).
+  static const std::vector<AdapterRow> rows = [] {
+    std::vector<AdapterRow> all{kBareBaseUnit};
+    std::vector<const AdapterRow*> seen;
+    for (const ChipFamily* family : ChipFamilies()) {
+      if (std::find(seen.begin(), seen.end(), family->adapter) != seen.end()) continue;
+      seen.push_back(family->adapter);
+      all.push_back(*family->adapter);
+    }
+    return all;
+  }();
+  return rows;
+}
 
 const AdapterRow* FindAdapter(std::string_view key) {
-  for (const AdapterRow& row : kAdapters) {
+  for (const AdapterRow& row : PlugInAdapters()) {
     if (row.key == key) return &row;
   }
   return nullptr;
 }
 
-const AdapterRow& BareBaseUnit() { return kAdapters[0]; }
+const AdapterRow& BareBaseUnit() { return PlugInAdapters().front(); }
 
 }  // namespace tormix::bench

@@ -33,7 +33,7 @@ struct AdapterRow {
   std::span<const AdapterRoute> routes;
 };
 
-// Every adapter the bench has; a family adds its row here.
+// Every adapter the bench has: the bare base unit and the chip families' adapters.
 std::span<const AdapterRow> PlugInAdapters();
 const AdapterRow* FindAdapter(std::string_view key);
 // The base unit with nothing plugged into it.

@@ -25,7 +25,7 @@ struct ChipModelRow {
   std::unique_ptr<Target> (*make)(const ChipSetup& setup);
 };
 
-// Every chip model of the bench; a family adds its rows here.
+// Every part of every chip family (ChipFamilies()), family by family.
 std::span<const ChipModelRow> ChipModels();
 // The row for `part` (compared without regard to case), or null.
 const ChipModelRow* FindChipModel(std::span<const ChipModelRow> catalogue, std::string_view part);

@@ -1,6 +1,7 @@
 #include "devices/eeprom/i2c.h"
 
 #include "devices/eeprom/I2cBus.h"
+#include "devices/eeprom/e2BasePanel.h"
 #include "ports/Delays.h"
 #include "ports/LptPins.h"
 
@@ -78,5 +79,8 @@ bool TI2CFrame::Transfer(E2Command command, std::uint16_t& word, DeviceRow row, 
   ClockLoops(session_, writeWait);
   return true;
 }
+
+const FamilyDescriptor kI2cFamily{"i2cn", "TI2CFrame", &MakeModule<TI2CFrame>,
+                                  &BindPanelOf<TI2CFrame, TE2BaseFrame, &BindE2BasePanel>};
 
 }  // namespace tormix

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "devices/FamilyDescriptor.h"
 #include "devices/eeprom/e2Base.h"
 
 namespace tormix {
@@ -23,5 +24,8 @@ class TI2CFrame : public TE2BaseFrame {
   // device pins A2..A0 taken as 0.
   static std::uint8_t ControlByte(std::uint32_t address);
 };
+
+// The family's entry in the programmer: the serial-EEPROM panel serves it.
+extern const FamilyDescriptor kI2cFamily;
 
 }  // namespace tormix

@@ -1,27 +1,14 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 #include <map>
 #include <string>
 
 #include "session/Session.h"
+#include "devices/PanelBinding.h"
 #include "devices/PanelModel.h"
 
 namespace tormix {
-
-// What the user's actions on a panel's controls mean to its module, by control name, and
-// how its fields look. Made per module class (devices/ui/PanelBindings.h).
-struct PanelBinding {
-  // A button was clicked.
-  std::map<std::string, std::function<void()>, std::less<>> clicks;
-  // The user changed an edit's text: the whole new text, once per keystroke.
-  std::map<std::string, std::function<void(const std::string&)>, std::less<>> edits;
-  // The user chose entry `index` of a list or combo box.
-  std::map<std::string, std::function<void(int)>, std::less<>> picks;
-  // Edits that hold hexadecimal numbers: fixed pitch, as wide as this many digits.
-  std::map<std::string, int, std::less<>> hexDigits;
-};
 
 // The one panel that shows any module's panel model: a widget per control (objectName =
 // the control's name, the kind as the model says), laid out in a column, kept in step with

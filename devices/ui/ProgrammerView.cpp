@@ -5,7 +5,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "devices/ui/PanelBindings.h"
 
 namespace tormix {
 
@@ -34,7 +33,7 @@ TProgrammerFrameView::TProgrammerFrameView(Session& session, QWidget* parent)
   modulePages_ = new QStackedWidget(programmerPage);
   modulePages_->setObjectName(QStringLiteral("ModulePages"));
   for (TFamilyFrame* module : model_->Modules()) {
-    auto* panel = new TPanelView(session, module->Panel, BindFamilyPanel(*module), modulePages_);
+    auto* panel = new TPanelView(session, module->Panel, model_->PanelBindingOf(*module), modulePages_);
     panel->layout()->setContentsMargins(0, 0, 0, 0);
     modulePages_->addWidget(panel);
     panels_.emplace(module, panel);

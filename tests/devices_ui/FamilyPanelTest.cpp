@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "devices/ui/PanelBindings.h"
+#include "devices/eeprom/e2BasePanel.h"
 #include "devices/ui/PanelView.h"
 #include "platform/PlatformFault.h"
 #include "ports/LptPins.h"
@@ -47,7 +47,7 @@ class FamilyPanelTest : public fixtures::GuiTest {
 
   HexDocument image_;
   fixtures::ScriptedFamily family_{session()};
-  TPanelView panel_{session(), family_.Panel, BindFamilyPanel(family_)};
+  TPanelView panel_{session(), family_.Panel, BindE2BasePanel(family_)};
 };
 
 TEST_F(FamilyPanelTest, ShowsTheModelsControlsAndFollowsItsChanges) {

@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "devices/eeprom/e2Base.h"
-#include "devices/ui/PanelBindings.h"
+#include "devices/eeprom/e2BasePanel.h"
 #include "devices/ui/ProgrammerView.h"
 #include "editor/HexDocument.h"
 #include "shell/QtEventPump.h"
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
                            "ClearProtectBtn"}) {
     e2Base.Panel.SetVisible(name, true);
   }
-  TPanelView e2BasePanel(session, e2Base.Panel, BindFamilyPanel(e2Base));
+  TPanelView e2BasePanel(session, e2Base.Panel, BindE2BasePanel(e2Base));
   e2BasePanel.resize(260, 480);
   e2BasePanel.show();
   ok &= Shoot(e2BasePanel, dir, "e2base-all-controls");

@@ -1,0 +1,14 @@
+#include "bench/chips/ChipFamily.h"
+#include "bench/chips/i2c/I2cEepromFamily.h"
+
+namespace tormix::bench {
+
+namespace {
+constexpr const ChipFamily* kFamilies[] = {
+    &kI2cEepromFamily,
+};
+}  // namespace
+
+std::span<const ChipFamily* const> ChipFamilies() { return kFamilies; }
+
+}  // namespace tormix::bench
