@@ -12,6 +12,7 @@
 #include <new>
 
 #include "driver/CaptureLoop.h"
+#include "driver/abi/tormixio.h"
 #include "platform/kernel.h"
 
 namespace tormix::tormixio {
@@ -22,23 +23,9 @@ using namespace kernel;
 constexpr const char* kDeviceName = "\\Device\\tormixio";
 constexpr const char* kLinkName = "\\DosDevices\\tormixio";
 
-// Control codes, compared as raw numbers.
-constexpr std::uint32_t IOCTL_GRANT_IO = 4;
-constexpr std::uint32_t IOCTL_GET_LPT1_BASE = 8;
-constexpr std::uint32_t IOCTL_WRITE_PORT = 12;
-constexpr std::uint32_t IOCTL_DENY_ALL_PORTS = 16;
-constexpr std::uint32_t IOCTL_ALLOW_ALL_PORTS = 20;
-constexpr std::uint32_t IOCTL_SET_MAP_BYTE = 24;
-constexpr std::uint32_t IOCTL_SETUP_CAPTURE = 32;
-constexpr std::uint32_t IOCTL_SETUP_TIMING = 34;
-constexpr std::uint32_t IOCTL_SETUP_FLAG_READ = 36;
-
-// What a read does.
-constexpr std::uint16_t kReadNothing = 0;
-constexpr std::uint16_t kReadCapture = 32;
-constexpr std::uint16_t kReadTiming = 34;
-constexpr std::uint16_t kReadFlagWord = 36;
-
+// The real-time clock the timing read counts against. These are the driver's own view of
+// the PC, not part of what it shares with the program: the timing request's clock word is
+// kept but never consulted.
 constexpr std::uint16_t kRtcIndexPort = 0x70;
 constexpr std::uint16_t kRtcDataPort = 0x71;
 constexpr std::uint8_t kRtcRegisterC = 0x0C;
@@ -56,12 +43,12 @@ struct DriverState {
   Kernel* kernel = nullptr;
   DeviceObject* device = nullptr;
   std::uint8_t* ioMap = nullptr;  // kIoAccessMapBytes of non-cached memory; a set bit denies
-  std::uint16_t readMode = kReadNothing;
+  std::uint32_t readRequest = 0;  // the setup request a read answers; 0 before any
   std::uint32_t sampleLimit = 0;  // N
   std::uint16_t samplePort = 0;
   std::uint8_t xorMask = 0;
   std::uint8_t andMask = 0;
-  std::uint16_t timingWord = 0;  // kept, never consulted: the timing always uses 0x70/0x71
+  std::uint16_t timingWord = 0;  // kept, never consulted: the timing always uses kRtcIndexPort
   std::uint8_t flagByte = 0;
   // Where the timing loop's capture-like body stores its entry.
   std::uint32_t scratchTime = 0;
@@ -69,24 +56,6 @@ struct DriverState {
 };
 
 DriverState& StateOf(DeviceObject& device) { return *static_cast<DriverState*>(device.driver->driverContext); }
-
-std::uint16_t Read16(const std::uint8_t* bytes) {
-  return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
-std::uint32_t Read32(const std::uint8_t* bytes) {
-  return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-         (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
-}
-
-void Write16(std::uint8_t* bytes, std::uint16_t value) {
-  bytes[0] = static_cast<std::uint8_t>(value);
-  bytes[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void Write32(std::uint8_t* bytes, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
 
 NtStatus Complete(DriverState& state, IoRequest& request, NtStatus status, std::uint64_t information = 0) {
   request.status = status;
@@ -114,12 +83,13 @@ void GrantIo(DriverState& state, std::uint32_t processId) {
 std::uint16_t FirmwareLpt1Base(Kernel& kernel) {
   std::uint8_t word[2] = {0, 0};
   if (!kernel.ReadPhysicalMemory(kFirmwareLpt1Base, word, sizeof word)) return 0;
-  return Read16(word);
+  return LoadU16(word);
 }
 
 // Every request whose input (or, for request 8, output) is shorter than its layout
 // completes with an invalid-parameter status and count 0, and changes nothing. A known
-// request that fits completes with success, and so does an unknown code.
+// request that fits completes with success, and so does an unknown code. A setup request
+// chooses what the next reads return.
 NtStatus DispatchDeviceControl(DeviceObject& device, IoRequest& request) {
   DriverState& state = StateOf(device);
   const auto* input = static_cast<const std::uint8_t*>(request.systemBuffer);
@@ -128,17 +98,17 @@ NtStatus DispatchDeviceControl(DeviceObject& device, IoRequest& request) {
 
   switch (request.controlCode) {
     case IOCTL_GRANT_IO:
-      if (!fits(4)) return refuse();
-      GrantIo(state, Read32(input));
+      if (!fits(grantio::kBytes)) return refuse();
+      GrantIo(state, LoadU32(input + grantio::kProcessId));
       break;
     case IOCTL_GET_LPT1_BASE: {
-      if (request.outputLength < 2 || !request.systemBuffer) return refuse();
-      Write16(static_cast<std::uint8_t*>(request.systemBuffer), FirmwareLpt1Base(*state.kernel));
-      return Complete(state, request, kStatusSuccess, 2);
+      if (request.outputLength < lpt1base::kBytes || !request.systemBuffer) return refuse();
+      StoreU16(static_cast<std::uint8_t*>(request.systemBuffer), FirmwareLpt1Base(*state.kernel));
+      return Complete(state, request, kStatusSuccess, lpt1base::kBytes);
     }
     case IOCTL_WRITE_PORT:
-      if (!fits(3)) return refuse();
-      state.kernel->WritePortUchar(Read16(input), input[2]);
+      if (!fits(writeport::kBytes)) return refuse();
+      state.kernel->WritePortUchar(LoadU16(input + writeport::kPort), input[writeport::kValue]);
       break;
     case IOCTL_DENY_ALL_PORTS:
       std::memset(state.ioMap, 0xFF, kIoAccessMapBytes);
@@ -147,32 +117,32 @@ NtStatus DispatchDeviceControl(DeviceObject& device, IoRequest& request) {
       std::memset(state.ioMap, 0x00, kIoAccessMapBytes);
       break;
     case IOCTL_SET_MAP_BYTE: {
-      if (!fits(3)) return refuse();
+      if (!fits(setmapbyte::kBytes)) return refuse();
       // The index is a 16-bit number but the map has 8192 bytes: one beyond it is refused
       // and the map stays as it was.
-      const std::uint16_t index = Read16(input);
+      const std::uint16_t index = LoadU16(input + setmapbyte::kIndex);
       if (index >= kIoAccessMapBytes) return refuse();
-      state.ioMap[index] = input[2];
+      state.ioMap[index] = input[setmapbyte::kValue];
       break;
     }
     case IOCTL_SETUP_CAPTURE:
-      if (!fits(8)) return refuse();
-      state.sampleLimit = Read32(input);
-      state.samplePort = Read16(input + 4);
-      state.andMask = input[6];
-      state.xorMask = input[7];
-      if (state.sampleLimit > 1) state.readMode = kReadCapture;
+      if (!fits(setupcapture::kBytes)) return refuse();
+      state.sampleLimit = LoadU32(input + setupcapture::kSampleCount);
+      state.samplePort = LoadU16(input + setupcapture::kPort);
+      state.andMask = input[setupcapture::kAndMask];
+      state.xorMask = input[setupcapture::kXorMask];
+      if (state.sampleLimit > 1) state.readRequest = IOCTL_SETUP_CAPTURE;
       break;
     case IOCTL_SETUP_TIMING:
-      if (!fits(4)) return refuse();
-      state.samplePort = Read16(input);
-      state.timingWord = Read16(input + 2);
-      state.readMode = kReadTiming;
+      if (!fits(setuptiming::kBytes)) return refuse();
+      state.samplePort = LoadU16(input + setuptiming::kPort);
+      state.timingWord = LoadU16(input + setuptiming::kClockWord);
+      state.readRequest = IOCTL_SETUP_TIMING;
       break;
     case IOCTL_SETUP_FLAG_READ:
-      if (!fits(1)) return refuse();
-      state.flagByte = input[0];
-      state.readMode = kReadFlagWord;
+      if (!fits(setupflagread::kBytes)) return refuse();
+      state.flagByte = input[setupflagread::kFlag];
+      state.readRequest = IOCTL_SETUP_FLAG_READ;
       break;
     default:
       break;
@@ -188,7 +158,7 @@ NtStatus DispatchDeviceControl(DeviceObject& device, IoRequest& request) {
 NtStatus CaptureRead(DriverState& state, IoRequest& request) {
   const std::uint32_t n = state.sampleLimit;
   if (n < 2) return Complete(state, request, kStatusSuccess, 0);
-  const std::uint64_t needed = 5ull * n;
+  const std::uint64_t needed = captureread::Bytes(n);
   if (!request.userBuffer || request.readLength < needed) return Complete(state, request, kStatusBufferTooSmall, 0);
 
   auto* buffer = static_cast<std::uint8_t*>(request.userBuffer);
@@ -198,7 +168,8 @@ NtStatus CaptureRead(DriverState& state, IoRequest& request) {
   // stretch an iteration, which the calibrated period does not know about.
   kernel.DisableInterrupts();
   std::memset(buffer, 0, static_cast<std::size_t>(needed));
-  CaptureRun<std::uint32_t> run{buffer, buffer + 4ull * n, n - 1, state.xorMask, state.andMask};
+  CaptureRun<std::uint32_t> run{buffer + captureread::CounterAt(0), buffer + captureread::ValueAt(n, 0), n - 1,
+                                state.xorMask, state.andMask};
   const std::uint32_t count = Capture(run, [&] { return kernel.ReadPortUchar(statusPort); });
   kernel.EnableInterrupts();
   return Complete(state, request, kStatusSuccess, count);
@@ -255,29 +226,33 @@ TimingCounts TimeLoops(DriverState& state) {
 }
 
 NtStatus TimingRead(DriverState& state, IoRequest& request) {
-  if (!request.userBuffer || request.readLength < 8) return Complete(state, request, kStatusBufferTooSmall, 0);
+  if (!request.userBuffer || request.readLength < timingread::kBytes) {
+    return Complete(state, request, kStatusBufferTooSmall, 0);
+  }
   state.kernel->DisableInterrupts();
   const TimingCounts counts = TimeLoops(state);
   state.kernel->EnableInterrupts();
   auto* buffer = static_cast<std::uint8_t*>(request.userBuffer);
-  Write32(buffer, counts.count1);
-  Write32(buffer + 4, counts.count2);
-  return Complete(state, request, kStatusSuccess, 8);
+  StoreU32(buffer + timingread::kCount1, counts.count1);
+  StoreU32(buffer + timingread::kCount2, counts.count2);
+  return Complete(state, request, kStatusSuccess, timingread::kBytes);
 }
 
 // The flag word: 0x0040 with the flag byte in its high byte, so 0x0040 while the flag is 0.
 NtStatus FlagWordRead(DriverState& state, IoRequest& request) {
-  if (!request.userBuffer || request.readLength < 2) return Complete(state, request, kStatusBufferTooSmall, 0);
-  Write16(static_cast<std::uint8_t*>(request.userBuffer), static_cast<std::uint16_t>(0x0040 | (state.flagByte << 8)));
-  return Complete(state, request, kStatusSuccess, 2);
+  if (!request.userBuffer || request.readLength < flagread::kBytes) {
+    return Complete(state, request, kStatusBufferTooSmall, 0);
+  }
+  StoreU16(static_cast<std::uint8_t*>(request.userBuffer), static_cast<std::uint16_t>(0x0040 | (state.flagByte << 8)));
+  return Complete(state, request, kStatusSuccess, flagread::kBytes);
 }
 
 NtStatus DispatchRead(DeviceObject& device, IoRequest& request) {
   DriverState& state = StateOf(device);
-  switch (state.readMode) {
-    case kReadCapture: return CaptureRead(state, request);
-    case kReadTiming: return TimingRead(state, request);
-    case kReadFlagWord: return FlagWordRead(state, request);
+  switch (state.readRequest) {
+    case IOCTL_SETUP_CAPTURE: return CaptureRead(state, request);
+    case IOCTL_SETUP_TIMING: return TimingRead(state, request);
+    case IOCTL_SETUP_FLAG_READ: return FlagWordRead(state, request);
     default: return Complete(state, request, kStatusSuccess, 0);
   }
 }

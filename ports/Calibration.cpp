@@ -2,22 +2,23 @@
 
 #include <cfenv>
 #include <cmath>
-#include <cstring>
 
+#include "driver/abi/tormixio.h"
+#include "ports/CmosPorts.h"
 #include "ports/Delays.h"
 
 namespace tormix {
 
 namespace {
 
-constexpr std::uint16_t kIndexPort = 0x70;
-constexpr std::uint16_t kDataPort = 0x71;
-constexpr std::uint8_t kRegisterC = 0x0C;
-constexpr std::uint8_t kUpdateEnded = 0x10;
+using cmos::kDataPort;
+using cmos::kIndexPort;
+using cmos::kRegisterC;
+using cmos::kUpdateEnded;
+
 // About eight seconds of polls on a 1 µs bus: far past any real second, short enough that
 // a dead clock does not look like a hung program.
 constexpr std::uint32_t kPollLimit = 1u << 23;
-constexpr std::uint32_t kTimingRequest = 34;
 constexpr std::uint8_t kScratchMask = 0xF0;
 constexpr const char* kTestingText = "     Testing... Please Wait!     ";
 
@@ -40,22 +41,23 @@ Real RoundHalfEven(Real value) {
 
 std::optional<TimingCounts> DriverTimingRead(Session& session, std::uint16_t port) {
   if (session.DriverHandle == kInvalidFileHandle) return std::nullopt;
-  std::uint8_t request[4];
-  const std::uint16_t words[2] = {port, kIndexPort};
-  std::memcpy(request, words, sizeof request);
+  using namespace tormixio;
+  std::uint8_t request[setuptiming::kBytes];
+  StoreU16(request + setuptiming::kPort, port);
+  StoreU16(request + setuptiming::kClockWord, kIndexPort);
   std::uint32_t returned = 0;
   Files& files = session.FileSystem();
-  if (!files.DeviceControl(session.DriverHandle, kTimingRequest, request, sizeof request, nullptr, 0, &returned)) {
+  if (!files.DeviceControl(session.DriverHandle, IOCTL_SETUP_TIMING, request, sizeof request, nullptr, 0, &returned)) {
     return std::nullopt;
   }
-  std::uint8_t result[8] = {};
+  std::uint8_t result[timingread::kBytes] = {};
   std::uint32_t transferred = 0;
   if (!files.Read(session.DriverHandle, result, sizeof result, &transferred) || transferred != sizeof result) {
     return std::nullopt;
   }
   TimingCounts counts;
-  std::memcpy(&counts.count1, result, 4);
-  std::memcpy(&counts.count2, result + 4, 4);
+  counts.count1 = LoadU32(result + timingread::kCount1);
+  counts.count2 = LoadU32(result + timingread::kCount2);
   return counts;
 }
 

@@ -3,12 +3,9 @@
 #include <cfenv>
 #include <cmath>
 
-namespace tormix {
+#include "ports/CmosPorts.h"
 
-namespace {
-constexpr std::uint16_t kCmosIndexPort = 0x70;
-constexpr std::uint16_t kCmosDataPort = 0x71;
-}  // namespace
+namespace tormix {
 
 std::uint64_t MicrosecondsToLoops(std::uint32_t delay, std::uint64_t microseconds) {
   const long double loops = static_cast<long double>(delay) / 1'000'000.0L * static_cast<long double>(microseconds);
@@ -22,16 +19,16 @@ std::uint64_t MicrosecondsToLoops(std::uint32_t delay, std::uint64_t microsecond
 void DelayLoops(Session& session, std::uint64_t loops) {
   PortBus& ports = session.Ports();
   for (std::uint64_t i = 0; i < loops; ++i) {
-    ports.In8(kCmosIndexPort);
-    ports.In8(kCmosDataPort);
+    ports.In8(cmos::kIndexPort);
+    ports.In8(cmos::kDataPort);
   }
 }
 
 void ClockLoops(Session& session, std::uint64_t loops) {
   PortBus& ports = session.Ports();
   for (std::uint64_t i = 0; i < loops; ++i) {
-    ports.Out8(kCmosIndexPort, 0);
-    ports.In8(kCmosDataPort);
+    ports.Out8(cmos::kIndexPort, cmos::kRegisterSeconds);
+    ports.In8(cmos::kDataPort);
   }
 }
 

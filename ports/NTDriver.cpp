@@ -1,5 +1,6 @@
 #include "ports/NTDriver.h"
 
+#include "driver/abi/tormixio.h"
 #include "platform/PlatformFault.h"
 
 namespace tormix {
@@ -110,13 +111,14 @@ void RemoveDriver(Session& session) {
   DeleteDriverService(session, kDriverServiceName);
 }
 
-bool AllowAllPorts(Session& session) { return SendRequest(session, IOCTL_ALLOW_ALL_PORTS, nullptr, 0); }
+bool AllowAllPorts(Session& session) {
+  return SendRequest(session, tormixio::IOCTL_ALLOW_ALL_PORTS, nullptr, 0);
+}
 
 bool GrantPortAccess(Session& session) {
-  const std::uint32_t id = session.Process().ProcessId();
-  const std::uint8_t input[4] = {static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8),
-                                 static_cast<std::uint8_t>(id >> 16), static_cast<std::uint8_t>(id >> 24)};
-  return SendRequest(session, IOCTL_GRANT_IO, input, sizeof input);
+  std::uint8_t input[tormixio::grantio::kBytes];
+  tormixio::StoreU32(input + tormixio::grantio::kProcessId, session.Process().ProcessId());
+  return SendRequest(session, tormixio::IOCTL_GRANT_IO, input, sizeof input);
 }
 
 void BringUpPortAccess(Session& session) {

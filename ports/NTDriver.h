@@ -14,27 +14,8 @@ inline constexpr const char* kDriverServiceName = "tormixio";
 inline constexpr const char* kDriverDeviceName = "\\\\.\\tormixio";
 inline constexpr const char* kDriverFileExtension = ".so";
 
-// The driver's control codes, compared by the driver as raw numbers. Inputs are packed
-// little-endian: 4 {u32 process id}; 12 {u16 port, u8 value}; 24 {u16 map index, u8 value};
-// 32 {u32 N, u16 printer-port base, u8 AND mask, u8 XOR value}; 34 {u16 port, u16 0x0070};
-// 36 {u8 flag}. Request 8 returns the u16 base the firmware recorded for the first printer
-// port. A request shorter than its layout fails with error 87 and changes nothing.
-constexpr std::uint32_t IOCTL_GRANT_IO = 4;
-constexpr std::uint32_t IOCTL_GET_LPT1_BASE = 8;
-constexpr std::uint32_t IOCTL_WRITE_PORT = 12;
-constexpr std::uint32_t IOCTL_DENY_ALL_PORTS = 16;
-constexpr std::uint32_t IOCTL_ALLOW_ALL_PORTS = 20;
-constexpr std::uint32_t IOCTL_SET_MAP_BYTE = 24;
-constexpr std::uint32_t IOCTL_SETUP_CAPTURE = 32;
-constexpr std::uint32_t IOCTL_SETUP_TIMING = 34;
-constexpr std::uint32_t IOCTL_SETUP_FLAG_READ = 36;
-
-// What a read returns after request 32 (count K, entries 0..K valid in a buffer of 5*N
-// bytes: N u32 counters, then N value bytes), 34 (8 bytes: u32 count1, u32 count2; both 0
-// when the clock never ticked) and 36 (a u16 word). A buffer shorter than that fails with
-// error 122 and is left untouched.
-constexpr std::uint32_t kTimingReadBytes = 8;
-constexpr std::uint64_t CaptureBufferBytes(std::uint32_t n) { return 5ull * n; }
+// The driver's control codes and the layouts of its requests and reads are in
+// driver/abi/tormixio.h, which the driver itself includes.
 
 // The service operations: 0, or the system error code of the call that failed. Each opens
 // the service manager and the service with the rights it needs and closes both again.

@@ -32,7 +32,10 @@ void VirtualClock::WaitForWall(VirtualTime t) const {
   // Sleep through long gaps, spin through the last stretch: a device protocol's edges are
   // microseconds apart and the scheduler's wake-up is far coarser than that.
   constexpr VirtualTime kSpinWindow = 200'000;
-  for (VirtualTime wall = WallNow(); wall < t; wall = WallNow()) {
+  VirtualTime wall = WallNow();
+  if (wall >= t) return;
+  wallWaits_.fetch_add(1, std::memory_order_relaxed);
+  for (; wall < t; wall = WallNow()) {
     if (t - wall > kSpinWindow) {
       std::this_thread::sleep_for(std::chrono::nanoseconds(t - wall - kSpinWindow));
     }

@@ -32,6 +32,9 @@ class VirtualClock {
   void AdvanceTo(VirtualTime deadline);
   // Realtime pacing: returns once the wall clock has reached `t`. Fast pacing: at once.
   void WaitForWall(VirtualTime t) const;
+  // How many of those calls found the wall clock behind and waited: the record that tells
+  // whether pacing ever held the simulated PC back.
+  std::uint64_t WallWaits() const { return wallWaits_.load(std::memory_order_relaxed); }
   // Wall-clock nanoseconds since this clock was made.
   VirtualTime WallNow() const;
 
@@ -39,6 +42,7 @@ class VirtualClock {
   Pacing pacing_;
   VirtualTime busCost_;
   std::atomic<VirtualTime> now_{0};
+  mutable std::atomic<std::uint64_t> wallWaits_{0};
   std::chrono::steady_clock::time_point epoch_;
 };
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "driver/CaptureLoop.h"
+#include "driver/abi/tormixio.h"
 #include "bench/signals/TimedLevels.h"
 #include "tests/support/DriverBench.h"
 
@@ -16,6 +17,7 @@ using fixtures::DriverBench;
 using fixtures::DriverPcConfig;
 using fixtures::Packed;
 using simpc::VirtualTime;
+using namespace tormixio;
 
 constexpr std::uint16_t kLpt1 = 0x378;
 constexpr std::uint8_t kAndInputs = 0xF0;
@@ -23,9 +25,7 @@ constexpr std::uint8_t kXorBusy = 0x80;  // undoes the port's inversion of BUSY
 constexpr std::uint8_t kStopPin = 0x08;
 
 std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-  std::uint32_t value = 0;
-  std::memcpy(&value, bytes.data() + offset, 4);
-  return value;
+  return LoadU32(bytes.data() + offset);
 }
 
 // ---- Loading, the map and the control requests -----------------------------------------
@@ -210,12 +210,12 @@ CaptureResult RunCapture(DriverBench& bench, std::uint32_t n, std::uint8_t initi
   for (const Change& change : changes) steps.push_back({start + change.after, change.pins});
   WatchedInputs inputs(bench.Pc().Processor(), initialPins, steps);
   bench.Pc().FindPrinterPort("LPT1")->Plug(&inputs);
-  result.buffer.assign(bufferBytes ? bufferBytes : CaptureBufferBytes(n), 0xAA);
+  result.buffer.assign(bufferBytes ? bufferBytes : captureread::Bytes(n), 0xAA);
   result.error = bench.Read(result.buffer, &result.count);
   bench.Pc().FindPrinterPort("LPT1")->Plug(nullptr);
   EXPECT_FALSE(inputs.sampledWithInterrupts);
   EXPECT_TRUE(bench.Pc().Processor().InterruptsEnabled());
-  if (result.error == 0 && result.buffer.size() >= CaptureBufferBytes(n)) {
+  if (result.error == 0 && result.buffer.size() >= captureread::Bytes(n)) {
     for (std::uint32_t j = 0; j <= result.count && j < n; ++j) {
       result.entries.push_back({result.buffer[4 * n + j], U32At(result.buffer, 4 * j)});
     }
@@ -316,7 +316,7 @@ TEST(TormixioTiming, CountsBothLoopsOverOneSecondEach) {
   DriverBench bench;
   ASSERT_TRUE(bench.StartAndOpen());
   ASSERT_EQ(bench.Control(IOCTL_SETUP_TIMING, Packed{}.U16(kLpt1).U16(0x70)), 0u);
-  std::vector<std::uint8_t> buffer(kTimingReadBytes);
+  std::vector<std::uint8_t> buffer(timingread::kBytes);
   std::uint32_t count = 0;
   const VirtualTime before = bench.Pc().Clock().Now();
   ASSERT_EQ(bench.Read(buffer, &count), 0u);
@@ -342,7 +342,7 @@ TEST(TormixioTiming, AClockThatNeverTicksGivesZeroCounts) {
   DriverBench bench(config);
   ASSERT_TRUE(bench.StartAndOpen());
   ASSERT_EQ(bench.Control(IOCTL_SETUP_TIMING, Packed{}.U16(kLpt1).U16(0x70)), 0u);
-  std::vector<std::uint8_t> buffer(kTimingReadBytes, 0xAA);
+  std::vector<std::uint8_t> buffer(timingread::kBytes, 0xAA);
   std::uint32_t count = 0;
   ASSERT_EQ(bench.Read(buffer, &count), 0u);
   EXPECT_EQ(count, 8u);

@@ -42,19 +42,33 @@ bool InUi(const Include& include) { return include.file.find("/ui/") != std::str
 
 bool IsQt(const Include& include) { return include.angled && include.target.rfind("Q", 0) == 0; }
 
-// An angled include with a ".h" that is not one of the C library's own headers comes from
-// the operating system.
-bool IsOsHeader(const Include& include) {
+bool IsCLibraryHeader(const std::string& target) {
   static const std::set<std::string> cLibrary{
       "assert.h", "ctype.h", "errno.h", "float.h", "inttypes.h", "limits.h", "math.h",
       "stdarg.h", "stddef.h", "stdint.h", "stdio.h", "stdlib.h", "string.h", "time.h"};
+  return cLibrary.count(target) != 0;
+}
+
+// An angled include with a ".h" that is not one of the C library's own headers comes from
+// the operating system.
+bool IsOsHeader(const Include& include) {
   if (!include.angled || IsQt(include)) return false;
   const std::string& target = include.target;
   if (target.rfind("gtest/", 0) == 0 || target.rfind("gmock/", 0) == 0 || target.rfind("benchmark/", 0) == 0) {
     return false;
   }
   const bool header = target.size() > 2 && target.compare(target.size() - 2, 2, ".h") == 0;
-  return header && !cLibrary.count(target);
+  return header && !IsCLibraryHeader(target);
+}
+
+// The C++ library's headers have plain lower-case names without an extension (<cstdint>,
+// <type_traits>); the C library's are listed.
+bool IsStandardHeader(const Include& include) {
+  if (!include.angled) return false;
+  const std::string& target = include.target;
+  const bool plainName =
+      !target.empty() && target.find_first_not_of("abcdefghijklmnopqrstuvwxyz_") == std::string::npos;
+  return plainName || IsCLibraryHeader(target);
 }
 
 bool StartsWithAny(const std::string& text, const std::vector<std::string>& prefixes) {
@@ -143,6 +157,15 @@ TEST(IncludeRules, TheDriverSeesOnlyTheKernelInterface) {
       EXPECT_TRUE(include.target == "platform/kernel.h" || include.target.rfind("driver/", 0) == 0)
           << include.file << " includes " << include.target;
     }
+  }
+}
+
+TEST(IncludeRules, TheDriverInterfaceIsStandardCppOnly) {
+  // The driver and the program both include it, and neither may see what the other sees.
+  const std::vector<Include> includes = IncludesUnder("driver/abi/");
+  EXPECT_FALSE(includes.empty()) << "driver/abi/ holds the driver's interface";
+  for (const Include& include : includes) {
+    EXPECT_TRUE(IsStandardHeader(include)) << include.file << " includes " << include.target;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/abi/tormixio.h"
 #include "platform/PlatformFault.h"
 #include "platform/simpc/SimPc.h"
 #include "ports/NTDriver.h"
@@ -103,7 +104,7 @@ class DriverBench {
     }
   }
 
-  void Grant() { Control(IOCTL_GRANT_IO, Packed{}.U32(pc_.Config().programProcessId)); }
+  void Grant() { Control(tormixio::IOCTL_GRANT_IO, Packed{}.U32(pc_.Config().programProcessId)); }
 
  private:
   simpc::SimPc pc_;

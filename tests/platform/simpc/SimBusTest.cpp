@@ -76,11 +76,10 @@ TEST(SimBus, TwoThreadsShareTheBusWithoutLosingAccesses) {
 
 TEST(Pacing, FastNeverSleeps) {
   SimPc pc(Config(PlatformFamily::Win9x, Pacing::Fast));
-  auto start = std::chrono::steady_clock::now();
+  // A virtual second of accesses runs far ahead of the wall clock, which paced accesses
+  // would wait for.
   while (pc.Clock().Now() < kNanosecondsPerSecond) pc.ProgramPorts().In8(0x71);
-  auto host = std::chrono::steady_clock::now() - start;
-  // A virtual second costs a million accesses; far below the second it would take paced.
-  EXPECT_LT(host, std::chrono::milliseconds(900));
+  EXPECT_EQ(pc.Clock().WallWaits(), 0u);
 }
 
 TEST(Pacing, RealtimeNeverRunsAheadOfTheWallClock) {
