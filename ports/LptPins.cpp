@@ -5,6 +5,12 @@
 
 namespace tormix {
 
+bool RequirePrinterPort(Session& session) {
+  if (lptpins::Base(session) != 0) return true;
+  ShowWarning(session.Ui(), session.portSettings.PrinterPort + kPrinterPortNotOpenText);
+  return false;
+}
+
 void WriteOutputsInverted(Session& session, std::uint8_t value) {
   const std::uint16_t base = lptpins::Base(session);
   if (base == 0) return;

@@ -10,7 +10,8 @@ namespace tormix {
 // The adapter's pin operations on the printer port. Each is one register access, with no
 // argument checking, because device algorithms call them through these routine pointers
 // for every clock edge. A port whose base is 0 (one that could not be opened) is never
-// touched: the operations then do nothing, rather than write the DMA controller at 0..2.
+// touched: the operations then do nothing, rather than write the DMA controller at 0..2,
+// and its inputs read as released lines, so a protocol sees no device answer.
 
 namespace lptpins {
 constexpr std::uint8_t kAck = 0x40;       // status bit 6: Input2
@@ -40,7 +41,7 @@ void ClearOutputBit(Session& session) {
 template <std::uint8_t mask>
 bool StatusBitClear(Session& session) {
   const std::uint16_t base = Base(session);
-  if (base == 0) return false;
+  if (base == 0) return true;
   return (session.Ports().In8(static_cast<std::uint16_t>(base + 1)) & mask) == 0;
 }
 }  // namespace lptpins
@@ -66,6 +67,13 @@ inline void ClearOutput8(Session& s) { lptpins::ClearOutputBit<7>(s); }
 inline bool ReadInput2Inverted(Session& s) { return lptpins::StatusBitClear<lptpins::kAck>(s); }
 // True when PE (Input3) reads 0.
 inline bool ReadInput3Inverted(Session& s) { return lptpins::StatusBitClear<lptpins::kPaperEnd>(s); }
+
+// What Connect shows when the printer port could not be opened (its base is 0): the
+// port's name, then this.
+inline constexpr char kPrinterPortNotOpenText[] = " is not open! See Options Parallel Port.";
+// True when the printer port is there; otherwise the warning above, and false, so that an
+// operation on the printer-port adapter ends before it starts.
+bool RequirePrinterPort(Session& session);
 
 // The shadow becomes `value` XOR 0xFF and is written whole (scripts drive all eight lines).
 void WriteOutputsInverted(Session& session, std::uint8_t value);

@@ -30,6 +30,7 @@ std::uint8_t TI2CFrame::ControlByte(std::uint32_t address) {
 }
 
 bool TI2CFrame::Connect() {
+  if (!RequirePrinterPort(session_)) return false;
   I2cBus& lines = I2cBus::Of(session_);
   lines.SclLow = SetOutput5;
   lines.SclHigh = ClearOutput5;

@@ -6,6 +6,7 @@
 
 #include "tests/support/RecordingStatusUi.h"
 #include "devices/programmer.h"
+#include "ports/LptPins.h"
 #include "tests/support/BenchSession.h"
 
 namespace tormix {
@@ -96,6 +97,40 @@ TEST_F(I2cOnTheBench, AnAbsentChipFailsAtTheFirstByteAndLeavesTheBusIdle) {
   // The failed transfer ended with a STOP: SCL and SDA released (Output5, Output4 clear).
   EXPECT_EQ(session().OutputShadow.load() & 0x18, 0);
   EXPECT_EQ(module.ProgramDevice(), false);
+}
+
+TEST_F(I2cOnTheBench, WithoutAPrinterPortEveryOperationFails) {
+  SetUpBench("auto");
+  TI2CFrame& module = Choose("24C02");
+  session().portSettings.PrinterPort = "LPT4";
+  session().portSettings.PrinterPortAddress = 0;
+  for (const DeviceOperation operation :
+       {DeviceOperation::Read, DeviceOperation::Program, DeviceOperation::Verify, DeviceOperation::BlankCheck}) {
+    EXPECT_EQ(module.Perform(operation), OperationResult::Failed);
+    EXPECT_EQ(bench_->dialogs().Texts().back(), "LPT4 is not open! See Options Parallel Port.");
+  }
+  EXPECT_TRUE(Lines().empty()) << "no operation started";
+}
+
+TEST_F(I2cOnTheBench, ARefusedAcknowledgeInTheMiddleOfAReadEndsInTheErrorLine) {
+  bench_ = fixtures::BenchSession::WithProfile("adapter = i2c\nsocket = auto\nfault-seed = 7\nfault = drop-drive 0.01\n");
+  session().Status().SetDisplay(&ui_);
+  session().Messages().SetDisplay(&ui_);
+  programmer_ = std::make_unique<TProgrammerFrame>(session());
+  programmer_->SetHexEdit(&image_);
+  SCOPED_TRACE(bench_->backend().Faults().Describe());
+  struct CountLocations : EventPump {
+    int done = 0;
+    void ProcessMessages() override { ++done; }
+  } pump;
+  session().SetEventPump(&pump);
+  EXPECT_FALSE(Choose("24C02").ReadDevice());
+  session().SetEventPump(nullptr);
+  EXPECT_GT(pump.done, 1) << "the first locations were read";
+  EXPECT_LT(pump.done, 256);
+  EXPECT_EQ(Lines().back(), "Reading: Errors Found  Device: 24C02 Range: 0 - FF");
+  EXPECT_EQ(session().OutputShadow.load() & 0x18, 0) << "SCL and SDA released";
+  EXPECT_FALSE(IsPowerOn(session()));
 }
 
 TEST_F(I2cOnTheBench, CancelEndsTheReadInUserBreak) {

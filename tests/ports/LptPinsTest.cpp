@@ -75,7 +75,8 @@ TEST_F(LptPinsTest, PortBaseZeroTouchesNoPort) {
   SetOutput1(session());
   ClearOutput2(session());
   WriteOutputsInverted(session(), 0);
-  EXPECT_FALSE(ReadInput2Inverted(session()));
+  EXPECT_TRUE(ReadInput2Inverted(session())) << "a missing port reads as released lines";
+  EXPECT_TRUE(ReadInput3Inverted(session()));
   PowerOn(session());
   PowerOff(session());
   EXPECT_FALSE(IsPowerOn(session()));
