@@ -29,7 +29,7 @@ void BM_I2cRead24C02(benchmark::State& state) {
   HexDocument image;
   TProgrammerFrame programmer(session);
   programmer.SetHexEdit(&image);
-  programmer.Dispatch(static_cast<DeviceRow>(FindRowByName("24C02")));
+  programmer.Dispatch(FindRowByName("24C02").value());
   auto& module = *dynamic_cast<TI2CFrame*>(programmer.Front());
 
   const simpc::VirtualTime startTime = machine.Pc().Clock().Now();

@@ -56,9 +56,9 @@ void ApplyRange(const CommandLine& line, TFamilyFrame& module, const TE2Info& in
 int RunDevice(CommandContext& context, DeviceOperation operation) {
   const CommandLine& line = context.line;
   const std::string& device = line.Require(0, "the device name (see tormix-cli devices)");
-  const int found = FindRowByName(device);
-  if (found < 0) throw UsageError("unknown device \"" + device + "\" (see tormix-cli devices)");
-  const auto row = static_cast<DeviceRow>(found);
+  const std::optional<DeviceRow> found = FindRowByName(device);
+  if (!found) throw UsageError("unknown device \"" + device + "\" (see tormix-cli devices)");
+  const DeviceRow row = *found;
   const TE2Info& info = DeviceInfo(row);
   if (!info.Categories.Has(kCatAllDevices)) throw UsageError("\"" + device + "\" is no device");
 

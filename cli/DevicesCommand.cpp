@@ -10,10 +10,10 @@ namespace {
 
 // The group row named by --group; a device's name or an unknown name is a usage error.
 DeviceRow GroupNamed(const std::string& name) {
-  const int row = FindRowByName(name);
-  if (row < 0) throw UsageError("no group named \"" + name + "\"");
-  if (!DeviceInfo(row).HasCapability(kCapGroup)) throw UsageError("\"" + name + "\" is a device, not a group");
-  return static_cast<DeviceRow>(row);
+  const std::optional<DeviceRow> row = FindRowByName(name);
+  if (!row) throw UsageError("no group named \"" + name + "\"");
+  if (!DeviceInfo(*row).HasCapability(kCapGroup)) throw UsageError("\"" + name + "\" is a device, not a group");
+  return *row;
 }
 
 int CapabilityElement(const std::string& text) {

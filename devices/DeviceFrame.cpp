@@ -61,10 +61,10 @@ void TDeviceFrame::InsertFirst(std::string entry) {
 }
 
 void TDeviceFrame::ApplySelection() {
-  const int row = FindRowByName(Text());
-  if (row < 0) return;
-  Panel.SetText("e2InfoText", std::string(DeviceInfo(static_cast<DeviceRow>(row)).Description));
-  if (OnChangeDevice) OnChangeDevice(*this, static_cast<DeviceRow>(row));
+  const std::optional<DeviceRow> row = FindRowByName(Text());
+  if (!row) return;
+  Panel.SetText("e2InfoText", std::string(DeviceInfo(*row).Description));
+  if (OnChangeDevice) OnChangeDevice(*this, *row);
 }
 
 void TDeviceFrame::SelectDeviceBoxChange(int index) { SelectIndex(index); }

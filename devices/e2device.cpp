@@ -34,12 +34,12 @@ const DeviceFamily* FindFamily(std::string_view code) {
   return nullptr;
 }
 
-int FindRowByName(std::string_view name) {
+std::optional<DeviceRow> FindRowByName(std::string_view name) {
   const auto& table = DeviceTable();
   for (int row = 0; row < kDeviceRowCount; ++row) {
-    if (table[row].Name == name) return row;
+    if (table[row].Name == name) return static_cast<DeviceRow>(row);
   }
-  return -1;
+  return std::nullopt;
 }
 
 int FindRowByCode(std::string_view code) {

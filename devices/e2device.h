@@ -2,9 +2,10 @@
 
 #include <array>
 #include <cstdint>
-#include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tormix {
@@ -20,8 +21,11 @@ class ElementSet {
   static constexpr int kElements = 40;
 
   constexpr ElementSet() = default;
-  constexpr ElementSet(std::initializer_list<int> elements) {
-    for (const int element : elements) bits_ |= Bit(element);
+  // Elements as numbers or as a family's capability enumerators.
+  template <typename... Elements>
+    requires(sizeof...(Elements) > 0 && ((std::is_integral_v<Elements> || std::is_enum_v<Elements>) && ...))
+  constexpr ElementSet(Elements... elements) {
+    ((bits_ |= Bit(static_cast<int>(elements))), ...);
   }
 
   constexpr bool Has(int element) const { return element >= 0 && element < kElements && (bits_ & Bit(element)) != 0; }
@@ -46,10 +50,10 @@ class ElementSet {
   std::uint64_t bits_ = 0;
 };
 
-// Elements of Capabilities that the common code reads. Every other element means what
-// its family says (the constants below each family's accessors).
+// Elements of Capabilities that the common code reads. Every other element means what its
+// family says: each family's capability enumeration lives in its folder (E2Cap, PicCap ...),
+// and the same number means different things in different families.
 inline constexpr int kCapMonitor = 0;   // listed in the analyser's protocol-monitor selector
-inline constexpr int kCapEraseAll = 3;  // serial EEPROMs: "Erase All"
 inline constexpr int kCapEmulator = 4;  // listed on the programmer's "Emulator" page
 inline constexpr int kCapGroup = 9;     // group row: listed in the top-level selector
 
@@ -67,33 +71,6 @@ inline constexpr int kCatEeprom28 = 20;
 inline constexpr int kCatEprom27 = 21;
 inline constexpr int kCatBackRow = 22;
 inline constexpr int kCatAtmel = 24;
-
-// Microcontroller families: the data EEPROM, flash and protection elements.
-inline constexpr int kCapHasEeprom = 6;           // Motorola, Atmel, PIC (flag 0x40)
-inline constexpr int kCapCalibration = 7;         // Atmel calibration byte, PIC calibration word (flag 0x80)
-inline constexpr int kCapSecurityTicked = 8;      // HC908: "Security Bytes" ticked by default
-inline constexpr int kCapFlashProgrammable = 23;  // HC908: flash programmable
-inline constexpr int kCapBdmLockout = 33;         // HC12: the BDM lockout buttons
-inline constexpr int kCapInitee = 34;             // HC12: EEPROM mapped by INITEE
-inline constexpr int kCapSecondEeprom = 35;       // HC908: EEPROM 2 registers at 0xFF7x; HC05P3: the -1E25B images
-inline constexpr int kCapEeprom1Divider = 36;     // HC908: EEPROM 1 divider must be set
-inline constexpr int kCapEeprom2Divider = 37;     // HC908: EEPROM 2 divider must be set
-// Atmel.
-inline constexpr int kCapAt89 = 25;          // 8051 type: reversed reset, shadow 0x18
-inline constexpr int kCapLockLb3 = 26;       // lock dialog: third box "LB3", last three disabled
-inline constexpr int kCapLockTwoBits = 27;   // lock dialog: boxes three to six disabled
-inline constexpr int kCapLockBootBits = 28;  // lock dialog: third box "BLB01", all six enabled
-inline constexpr int kCapLockNoRead = 29;    // lock dialog: "Read" disabled
-inline constexpr int kCapFuseBits = 30;      // "Fuse Bits" shown
-inline constexpr int kCapPageWrite = 31;     // program memory written page by page
-// PIC (the record's flag bytes are the first three bytes of Capabilities).
-inline constexpr int kCapPicEndProgramming = 3;     // flag 0x08: End Programming, bulk erase
-inline constexpr int kCapPicDisableSequence = 8;    // second flag byte 0x01: "Disable Protection"
-inline constexpr int kCapPicChipErase = 16;         // third flag byte 0x01: "Chip Erase"
-// Parallel memories.
-inline constexpr int kCapFlashChipErase = 3;   // "Chip Erase" enabled
-inline constexpr int kCapFlashProgram = 5;     // "Program" enabled
-inline constexpr int kCapFlashProtection = 8;  // " Software Protection " shown
 
 // One row of the device table. The seventeen family parameters are numbered 1..17 in the
 // accessors' comments, as the families name them ("the third family parameter").
@@ -113,41 +90,14 @@ struct TE2Info {
 
   std::string_view FamilyCode() const { return Code.substr(0, 4); }
   bool HasCapability(int element) const { return Capabilities.Has(element); }
+  // A family's capability, by its enumeration (row.Has(PicCap::ChipErase)).
+  template <typename Cap>
+    requires std::is_enum_v<Cap>
+  constexpr bool Has(Cap cap) const {
+    return Capabilities.Has(static_cast<int>(cap));
+  }
   // Family parameter 1..17.
-  std::uint32_t Parameter(int number) const { return Parameters.at(static_cast<std::size_t>(number - 1)); }
-
-  // Shared by the microcontroller families.
-  std::uint32_t EEPROMStart() const { return Parameter(3); }
-  std::uint32_t MemorySize() const { return Parameter(4); }
-  std::uint32_t PageWords() const { return Parameter(11); }
-  std::uint32_t CrystalKHz() const { return Parameter(12); }
-  std::uint32_t DividerFlag() const { return Parameter(16); }
-  // The I2C families: the third byte of parameter 15.
-  std::uint8_t Pin7Open() const { return static_cast<std::uint8_t>((Parameter(15) >> 16) & 0xFF); }
-
-  // Parallel memories ("fl32"); the write cycle time is WriteWait.
-  std::uint32_t FlashPageSize() const { return Parameter(1); }
-  std::uint32_t FlashStrobeTime() const { return Parameter(2); }
-  std::uint32_t FlashEraseTime() const { return Parameter(3); }
-  std::uint32_t FlashCommandAddress1() const { return Parameter(4); }
-  std::uint32_t FlashCommandAddress2() const { return Parameter(5); }
-  std::uint32_t FlashCommandType() const { return Parameter(6); }
-  std::uint32_t FlashPackage() const { return Parameter(7); }
-
-  // PIC families: word width is BitCount, EEPROM size Size, program time WriteWait,
-  // clock time ClockDelay; the EEPROM start and the image size are the shared
-  // EEPROMStart and MemorySize.
-  std::uint32_t PicProgramStart() const { return Parameter(1); }
-  std::uint32_t PicProgramSize() const { return Parameter(2); }
-  std::uint32_t PicImageSize() const { return Parameter(4); }
-  std::uint32_t PicConfigAddress() const { return Parameter(5); }
-  std::uint32_t PicIdStart() const { return Parameter(6); }
-  std::uint32_t PicIdSize() const { return Parameter(7); }
-  std::uint32_t PicCalibrationAddress() const { return Parameter(8); }
-  std::uint32_t PicEraseTime() const { return Parameter(9); }
-  // 0 stands for 100000.
-  std::uint32_t PicResetWait() const { return Parameter(10); }
-  std::uint32_t PicConfigTable() const { return Parameter(13); }
+  constexpr std::uint32_t Parameter(int number) const { return Parameters.at(static_cast<std::size_t>(number - 1)); }
 };
 
 // A family code and the module that serves its rows.
@@ -161,7 +111,7 @@ struct DeviceFamily {
 
 // The whole table, rows 0..346 in order.
 const std::array<TE2Info, kDeviceRowCount>& DeviceTable();
-// Throws std::out_of_range for a row outside the table (such as the -1 of a failed look-up).
+// Throws std::out_of_range for a row outside the table (such as a row number that came from outside).
 const TE2Info& DeviceInfo(int row);
 // Every family code with its module, in the programmer's dispatch order.
 const std::vector<DeviceFamily>& DeviceFamilies();
@@ -169,7 +119,7 @@ const std::vector<DeviceFamily>& DeviceFamilies();
 const DeviceFamily* FindFamily(std::string_view code);
 
 // Look-ups: linear scans, first match wins.
-int FindRowByName(std::string_view name);  // -1 when none
+std::optional<DeviceRow> FindRowByName(std::string_view name);
 int FindRowByCode(std::string_view code);  // -1 when none
 std::string_view NameOfCode(std::string_view code);  // "Undefined" when none
 // Rows whose Capabilities contain every element of the set, in table order.

@@ -1,67 +1,16 @@
 // The device table: every device the program can read, program or monitor, one row per
-// line in table order (device rows are passed around and shown by index, so a row's place
-// is part of its identity). The families' Parts of the program name the fields they read;
-// where a maker's datasheet gave a value, the datasheet is named beside its block.
-//
-// Family parameters (numbered 1..17; the slots not listed are 0):
-//   Microcontrollers (Motorola, Atmel, PIC) share 3 EEPROMStart, 4 MemorySize,
-//     11 PageWords, 12 CrystalKHz, 16 DividerFlag.
-//   I2C families: the third byte of 15 is Pin7Open.
-//   "fl32": 1 page size, 2 strobe time (us), 3 erase time (us), 4 command address 1,
-//     5 command address 2, 6 command type, 7 package (24, 28, or 0 for 32 pins); the write
-//     cycle time is WriteWait. Capabilities 5 program, 8 software protection, 3 chip erase.
-//   PIC: 1 program start, 2 program size, 3 EEPROM start, 4 image size, 5 configuration
-//     address, 6 ID start, 7 ID size, 8 calibration address, 9 erase time, 10 reset wait
-//     (0 = 100000 us), 13 configuration table; all in image bytes or microseconds. The
-//     word width is BitCount, the EEPROM size (in image bytes) Size, the program time
-//     WriteWait, the clock time ClockDelay. The record's flag bytes are the first bytes of
-//     Capabilities: 0x08 = element 3 (End Programming, bulk erase), 0x40 = 6 (data
-//     EEPROM), 0x80 = 7 (calibration word); second byte 0x01 = 8 (code-protection disable
-//     sequence); third byte 0x01 = 16 ("Chip Erase").
-//   Serial memories, HCS, group, file, back and protocol rows: no family parameters.
-//
-// Values that are choices rather than given:
-//   - Codes not given anywhere are the family code and the member's number ("B" for x16
-//     rows, "A"/"B" kept upper case as the members' own letters); parallel memories use
-//     e (28C EEPROM), c (29C flash), f (29F flash), s (39SF), p (27C EPROM) and a maker tag.
-//     Crystal rows end in the crystal: "_4", "_8", "_16", "_8664" (MHz) for the HC11 and
-//     HC05H rows, two digits ("04", "08", "16") for the HC12/S12 rows, whose names would
-//     otherwise not fit in 11 characters. The HC908 AZ32A/AZ60A rows: "908az3A4" and
-//     "908az6A4" are the 4 MHz rows, "908az32A" and "908az60A" the 8 MHz rows.
-//     MC68HC05E6 rows "05e6052"/"05e6054" after the given MC68HC705E6 codes.
-//   - Descriptions not given: "N x W bits BUS" (K from 1024 on), BUS being I2C, Microwire,
-//     SPI, or EEPROM/Flash/EPROM for the parallel memories; microcontroller and HCS rows
-//     have none.
-//   - I2C ClockDelay where only the 24Cxx are given: by size, 200 us up to 128 bytes,
-//     100 us for 256 bytes, 50 us above (the 24C01, 24C02, 24C04..16 steps).
-//   - "Erase All" (element 3) on the 93Cxx Microwire rows, not on the rows of parts whose
-//     datasheet is not public.
-//   - Placeholders (datasheet not public): KKZ-06f, GRM-003/004/005, BAW574252 as I2C
-//     256 x 8 (BitCount 8); 7002MN010, KKZ-01, S220, S2914, ST61907, GRN-001, GRO-002 as
-//     Microwire 64 x 16 (BitCount 6).
-//   - Protocol rows: WordBits 8, no size. Rows of the PIC16C75, PIC16C713, PIC16C714 and
-//     PIC16C772, for which no datasheet was found, are sized like their neighbours.
-//   - HC05 members whose datasheets were not at hand (E6, H12, L28, P3): no EEPROM
-//     ("All Memory" only) and a memory map of 8K (E6, P3), 16K (H12) or 32K (L28).
-//   - HC908: the crystal only on the AZ32A/AZ60A rows (elsewhere 0, no one reads it);
-//     "Security Bytes" ticked by default (element 8) on the flash parts (AS60, AZ60,
-//     AZ60A); EEPROM 1 at 0x0800 (512 bytes) on every member, the two-array members
-//     (AS60, AZ60, AZ60A) from 0x0600 over both arrays (1024 bytes).
-//   - HC12: WriteWait 12000 on the B32, D60 and D60A rows, 15000 on the others; BDM
-//     lockout on every member but the B32 (the D60, DG128, DC128, DG256 names read as
-//     prefixes, since only DC128A exists).
-//   - Atmel: lock-dialog elements 26..29 by the lock tables (26 for the AT89S parts, 29
-//     on the rows whose lock bits are not read back), calibration byte on the AVRs with
-//     a calibrated internal oscillator.
-//   - PIC18: erase time 10000 us; PIC16F7x EEPROM start 0x4100 so that the image size is
-//     EEPROM start + EEPROM size as on the other flash parts.
-// Values kept as given although they look odd:
-//   - PIC12F629/675 EEPROM size 0xFF image bytes (the device has 128 bytes, that is 0x100).
-//   - 27C080 size 1 MB: the socket drives only 19 address lines (512 KB), so the upper half
-//     reads as the lower until the parallel-memory module handles it.
-// Rows whose existence is inferred rather than listed are marked "inferred".
+// line in table order. A row's place is part of its identity (rows are passed around and
+// shown by index), so rows are never reordered. How each family uses the seventeen family
+// parameters, and which values are our choices rather than given, is written down in
+// docs/device-table.md; where a maker's datasheet gave a value, it is named beside its block.
 
 #include "devices/e2device.h"
+#include "devices/McuRow.h"
+#include "devices/atmel/AtmelRow.h"
+#include "devices/eeprom/E2Row.h"
+#include "devices/motorola/MotorolaRow.h"
+#include "devices/parallel/FlashRow.h"
+#include "devices/pic/PicRow.h"
 
 namespace tormix {
 namespace {
@@ -131,9 +80,9 @@ constexpr TE2Info Flash(std::string_view code, std::string_view name, int catego
                 parameters);
 }
 constexpr ElementSet kReadOnly{};
-constexpr ElementSet kProgramProtect{kCapFlashProgram, kCapFlashProtection};
-constexpr ElementSet kProgramErase{kCapFlashProgram, kCapFlashChipErase};
-constexpr ElementSet kProgramProtectErase{kCapFlashProgram, kCapFlashProtection, kCapFlashChipErase};
+constexpr ElementSet kProgramProtect{FlashCap::Program, FlashCap::Protection};
+constexpr ElementSet kProgramErase{FlashCap::Program, FlashCap::ChipErase};
+constexpr ElementSet kProgramProtectErase{FlashCap::Program, FlashCap::Protection, FlashCap::ChipErase};
 
 // --- Microcontrollers ----------------------------------------------------------------
 // Motorola(code, name, EEPROM size, EEPROMStart, MemorySize, CrystalKHz, WriteWait,
@@ -192,7 +141,7 @@ constexpr TE2Info Hcs(std::string_view code, std::string_view name) {
 
 constexpr ElementSet kMonitorEmulator{kCapMonitor, kCapEmulator};
 constexpr ElementSet kMonitor{kCapMonitor};
-constexpr ElementSet kMicrowire93C{kCapMonitor, kCapEmulator, kCapEraseAll};
+constexpr ElementSet kMicrowire93C{kCapMonitor, kCapEmulator, E2Cap::EraseAll};
 constexpr ElementSet kNone{};
 
 constexpr int kI2c = kCatI2c;
@@ -204,20 +153,20 @@ constexpr int k29 = kCatFlash29;
 constexpr int k27 = kCatEprom27;
 
 // Flags of the PIC records.
-constexpr ElementSet kPicOtp12{kCapCalibration};
-constexpr ElementSet kPicFlash7x{kCapPicEndProgramming};
-constexpr ElementSet kPicFlashEeprom{kCapHasEeprom, kCapPicDisableSequence};
-constexpr ElementSet kPicF81x{kCapHasEeprom, kCapPicEndProgramming};
-constexpr ElementSet kPic12F{kCapHasEeprom, kCapCalibration, kCapPicChipErase};
-constexpr ElementSet kPic18{kCapHasEeprom, kCapPicEndProgramming};
+constexpr ElementSet kPicOtp12{McuCap::Calibration};
+constexpr ElementSet kPicFlash7x{PicCap::EndProgramming};
+constexpr ElementSet kPicFlashEeprom{McuCap::HasEeprom, PicCap::DisableSequence};
+constexpr ElementSet kPicF81x{McuCap::HasEeprom, PicCap::EndProgramming};
+constexpr ElementSet kPic12F{McuCap::HasEeprom, McuCap::Calibration, PicCap::ChipErase};
+constexpr ElementSet kPic18{McuCap::HasEeprom, PicCap::EndProgramming};
 
-constexpr ElementSet kEeprom{kCapHasEeprom};
-constexpr ElementSet kHc908Flash{kCapHasEeprom, kCapSecurityTicked, kCapFlashProgrammable};
-constexpr ElementSet kHc908AZ32A{kCapHasEeprom, kCapEeprom1Divider};
-constexpr ElementSet kHc908AZ60A{kCapHasEeprom, kCapSecurityTicked, kCapFlashProgrammable, kCapSecondEeprom,
-                                 kCapEeprom1Divider, kCapEeprom2Divider};
-constexpr ElementSet kHc12Lockout{kCapHasEeprom, kCapBdmLockout};
-constexpr ElementSet kHc12DG256{kCapHasEeprom, kCapBdmLockout, kCapInitee};
+constexpr ElementSet kEeprom{McuCap::HasEeprom};
+constexpr ElementSet kHc908Flash{McuCap::HasEeprom, MotorolaCap::SecurityTicked, MotorolaCap::FlashProgrammable};
+constexpr ElementSet kHc908AZ32A{McuCap::HasEeprom, MotorolaCap::Eeprom1Divider};
+constexpr ElementSet kHc908AZ60A{McuCap::HasEeprom, MotorolaCap::SecurityTicked, MotorolaCap::FlashProgrammable, MotorolaCap::SecondEeprom,
+                                 MotorolaCap::Eeprom1Divider, MotorolaCap::Eeprom2Divider};
+constexpr ElementSet kHc12Lockout{McuCap::HasEeprom, MotorolaCap::BdmLockout};
+constexpr ElementSet kHc12DG256{McuCap::HasEeprom, MotorolaCap::BdmLockout, MotorolaCap::Initee};
 
 // clang-format off
 constexpr std::array<TE2Info, kDeviceRowCount> kRows{{
@@ -392,10 +341,10 @@ constexpr std::array<TE2Info, kDeviceRowCount> kRows{{
     Memory("m6m80021",   "M6M80021",  kMisc, 8, 256, 16, 100,  20000, kNone, "128 x 16 bits"),
     Memory("m6m80041",   "M6M80041",  kMisc, 8, 512, 16, 100,  20000, kNone, "256 x 16 bits"),
     Memory("sdes06",     "SDE2506",   kMisc, 7, 128,  8, 100,  20000, kNone, "128 x 8 bits"),
-    Memory("tcto01",     "TC89101P",  kMisc, 8, 128,  8, 100,  20000, {kCapEraseAll}, "128 x 8 bits"),
-    Memory("tcto01B",    "TC89101P x16", kMisc, 8, 128, 16, 100, 20000, {kCapEraseAll}, "64 x 16 bits"),
-    Memory("tcto02",     "TC89102P",  kMisc, 8, 256,  8, 100,  20000, {kCapEraseAll}, "256 x 8 bits"),
-    Memory("tcto02B",    "TC89102P x16", kMisc, 8, 256, 16, 100, 20000, {kCapEraseAll}, "128 x 16 bits"),
+    Memory("tcto01",     "TC89101P",  kMisc, 8, 128,  8, 100,  20000, {E2Cap::EraseAll}, "128 x 8 bits"),
+    Memory("tcto01B",    "TC89101P x16", kMisc, 8, 128, 16, 100, 20000, {E2Cap::EraseAll}, "64 x 16 bits"),
+    Memory("tcto02",     "TC89102P",  kMisc, 8, 256,  8, 100,  20000, {E2Cap::EraseAll}, "256 x 8 bits"),
+    Memory("tcto02B",    "TC89102P x16", kMisc, 8, 256, 16, 100, 20000, {E2Cap::EraseAll}, "128 x 16 bits"),
     Memory("i2cs00",     "X24C00",    kI2c, 4,  16,  8, 100,  10000, kNone, "16 x 8 bits I2C*"),
     Memory("i2co01",     "X24C01",    kI2c, 7, 128,  8, 100,  10000, kNone, "128 x 8 bits I2C*"),
     Memory("xxio30",     "X24C30",    kMisc, 3,   8,  8, 100,  10000, kNone, "8 x 8 bits"),
@@ -406,28 +355,28 @@ constexpr std::array<TE2Info, kDeviceRowCount> kRows{{
     // Sizes and page sizes: Atmel AT89S51, AT89S52, AT89S53, AT89S8252, AT90S1200, AT90S2313,
     // AT90S2323/2343, AT90S2333/4433, AT90S4434/8535, AT90S8515, ATtiny12, ATtiny15L, ATmega8,
     // ATmega16, ATmega103, ATmega128, ATmega161, ATmega163 and ATmega323 data sheets.
-    Atmel("90s2s51",  "AT89S51",   8,    0,   4096,   0, {kCapAt89, kCapLockLb3}),
-    Atmel("90s2s52",  "AT89S52",   8,    0,   8192,   0, {kCapAt89, kCapLockLb3}),
-    Atmel("90s21200", "AT90S1200", 16,  64,   1024,   0, {kCapHasEeprom, kCapLockTwoBits, kCapLockNoRead}),
-    Atmel("90s22313", "AT90S2313", 16, 128,   2048,   0, {kCapHasEeprom, kCapLockTwoBits, kCapLockNoRead}),
-    Atmel("90s22323", "AT90S2323", 16, 128,   2048,   0, {kCapHasEeprom, kCapLockTwoBits, kCapFuseBits}),
-    Atmel("90s22333", "AT90S2333", 16, 128,   2048,   0, {kCapHasEeprom, kCapLockTwoBits, kCapFuseBits}),
-    Atmel("90s22343", "AT90S2343", 16, 128,   2048,   0, {kCapHasEeprom, kCapLockTwoBits, kCapFuseBits}),
-    Atmel("90s24433", "AT90S4433", 16, 256,   4096,   0, {kCapHasEeprom, kCapLockTwoBits, kCapFuseBits}),
-    Atmel("90s24434", "AT90S4434", 16, 256,   4096,   0, {kCapHasEeprom, kCapLockTwoBits, kCapFuseBits}),
-    Atmel("90s28515", "AT90S8515", 16, 512,   8192,   0, {kCapHasEeprom, kCapLockTwoBits, kCapLockNoRead}),
-    Atmel("90s28535", "AT90S8535", 16, 512,   8192,   0, {kCapHasEeprom, kCapLockTwoBits, kCapFuseBits}),
-    Atmel("90s2t12",  "ATtiny12",  16,  64,   1024,   0, {kCapHasEeprom, kCapCalibration, kCapLockTwoBits, kCapFuseBits}),
-    Atmel("90s2t15",  "ATtiny15",  16,  64,   1024,   0, {kCapHasEeprom, kCapCalibration, kCapLockTwoBits, kCapFuseBits}),
-    Atmel("90s2m8",   "ATmega8",   16, 512,   8192,  32, {kCapHasEeprom, kCapCalibration, kCapLockBootBits, kCapFuseBits, kCapPageWrite}),
-    Atmel("90s2m16",  "ATmega16",  16, 512,  16384,  64, {kCapHasEeprom, kCapCalibration, kCapLockBootBits, kCapFuseBits, kCapPageWrite}),
-    Atmel("90s2m103", "ATmega103", 16, 4096, 131072,  0, {kCapHasEeprom, kCapLockTwoBits, kCapFuseBits}),
-    Atmel("90s2m128", "ATmega128", 16, 4096, 131072, 128, {kCapHasEeprom, kCapCalibration, kCapLockBootBits, kCapFuseBits, kCapPageWrite}),
-    Atmel("90s2m16",  "ATmega161", 16, 512,  16384,  64, {kCapHasEeprom, kCapLockBootBits, kCapFuseBits, kCapPageWrite}),
-    Atmel("90s2m163", "ATmega163", 16, 512,  16384,  64, {kCapHasEeprom, kCapCalibration, kCapLockBootBits, kCapFuseBits, kCapPageWrite}),
-    Atmel("90s2m323", "ATmega323", 16, 1024, 32768,  64, {kCapHasEeprom, kCapCalibration, kCapLockBootBits, kCapFuseBits, kCapPageWrite}),
-    Atmel("89s553",   "AT89S53",   8,    0,  12288,   0, {kCapAt89, kCapLockLb3, kCapLockNoRead}),
-    Atmel("89s58252", "AT89S8252", 8, 2048,   8192,   0, {kCapHasEeprom, kCapAt89, kCapLockLb3, kCapLockNoRead}),
+    Atmel("90s2s51",  "AT89S51",   8,    0,   4096,   0, {AtmelCap::At89, AtmelCap::LockLb3}),
+    Atmel("90s2s52",  "AT89S52",   8,    0,   8192,   0, {AtmelCap::At89, AtmelCap::LockLb3}),
+    Atmel("90s21200", "AT90S1200", 16,  64,   1024,   0, {McuCap::HasEeprom, AtmelCap::LockTwoBits, AtmelCap::LockNoRead}),
+    Atmel("90s22313", "AT90S2313", 16, 128,   2048,   0, {McuCap::HasEeprom, AtmelCap::LockTwoBits, AtmelCap::LockNoRead}),
+    Atmel("90s22323", "AT90S2323", 16, 128,   2048,   0, {McuCap::HasEeprom, AtmelCap::LockTwoBits, AtmelCap::FuseBits}),
+    Atmel("90s22333", "AT90S2333", 16, 128,   2048,   0, {McuCap::HasEeprom, AtmelCap::LockTwoBits, AtmelCap::FuseBits}),
+    Atmel("90s22343", "AT90S2343", 16, 128,   2048,   0, {McuCap::HasEeprom, AtmelCap::LockTwoBits, AtmelCap::FuseBits}),
+    Atmel("90s24433", "AT90S4433", 16, 256,   4096,   0, {McuCap::HasEeprom, AtmelCap::LockTwoBits, AtmelCap::FuseBits}),
+    Atmel("90s24434", "AT90S4434", 16, 256,   4096,   0, {McuCap::HasEeprom, AtmelCap::LockTwoBits, AtmelCap::FuseBits}),
+    Atmel("90s28515", "AT90S8515", 16, 512,   8192,   0, {McuCap::HasEeprom, AtmelCap::LockTwoBits, AtmelCap::LockNoRead}),
+    Atmel("90s28535", "AT90S8535", 16, 512,   8192,   0, {McuCap::HasEeprom, AtmelCap::LockTwoBits, AtmelCap::FuseBits}),
+    Atmel("90s2t12",  "ATtiny12",  16,  64,   1024,   0, {McuCap::HasEeprom, McuCap::Calibration, AtmelCap::LockTwoBits, AtmelCap::FuseBits}),
+    Atmel("90s2t15",  "ATtiny15",  16,  64,   1024,   0, {McuCap::HasEeprom, McuCap::Calibration, AtmelCap::LockTwoBits, AtmelCap::FuseBits}),
+    Atmel("90s2m8",   "ATmega8",   16, 512,   8192,  32, {McuCap::HasEeprom, McuCap::Calibration, AtmelCap::LockBootBits, AtmelCap::FuseBits, AtmelCap::PageWrite}),
+    Atmel("90s2m16",  "ATmega16",  16, 512,  16384,  64, {McuCap::HasEeprom, McuCap::Calibration, AtmelCap::LockBootBits, AtmelCap::FuseBits, AtmelCap::PageWrite}),
+    Atmel("90s2m103", "ATmega103", 16, 4096, 131072,  0, {McuCap::HasEeprom, AtmelCap::LockTwoBits, AtmelCap::FuseBits}),
+    Atmel("90s2m128", "ATmega128", 16, 4096, 131072, 128, {McuCap::HasEeprom, McuCap::Calibration, AtmelCap::LockBootBits, AtmelCap::FuseBits, AtmelCap::PageWrite}),
+    Atmel("90s2m16",  "ATmega161", 16, 512,  16384,  64, {McuCap::HasEeprom, AtmelCap::LockBootBits, AtmelCap::FuseBits, AtmelCap::PageWrite}),
+    Atmel("90s2m163", "ATmega163", 16, 512,  16384,  64, {McuCap::HasEeprom, McuCap::Calibration, AtmelCap::LockBootBits, AtmelCap::FuseBits, AtmelCap::PageWrite}),
+    Atmel("90s2m323", "ATmega323", 16, 1024, 32768,  64, {McuCap::HasEeprom, McuCap::Calibration, AtmelCap::LockBootBits, AtmelCap::FuseBits, AtmelCap::PageWrite}),
+    Atmel("89s553",   "AT89S53",   8,    0,  12288,   0, {AtmelCap::At89, AtmelCap::LockLb3, AtmelCap::LockNoRead}),
+    Atmel("89s58252", "AT89S8252", 8, 2048,   8192,   0, {McuCap::HasEeprom, AtmelCap::At89, AtmelCap::LockLb3, AtmelCap::LockNoRead}),
 
     // Motorola: code, name, EEPROM bytes, EEPROMStart, MemorySize, CrystalKHz, WriteWait, capabilities, DividerFlag.
     // HC05B: EEPROM at 0x0100 (none on the B4); maps from the MC68HC05B6 Technical Data (B-series).
@@ -446,7 +395,7 @@ constexpr std::array<TE2Info, kDeviceRowCount> kRows{{
     Motorola("05h12_4",    "MC68HC05H12/4MHz",     0, 0, 0x4000, 4000, 0, kNone),
     Motorola("05h12_4194", "MC68HC05H12/4.194MHz", 0, 0, 0x4000, 4194, 0, kNone),
     Motorola("ml28l28",    "MC68HC05L28/4MHz",  0, 0, 0x8000, 4000, 0, kNone),
-    Motorola("05p31e25b",  "MC68HC05P3/4MHz-1E25B",  0, 0, 0x2000, 4000, 0, {kCapSecondEeprom}),
+    Motorola("05p31e25b",  "MC68HC05P3/4MHz-1E25B",  0, 0, 0x2000, 4000, 0, {MotorolaCap::SecondEeprom}),
     Motorola("05p31f75b",  "MC68HC705P3/4MHz-1F75B", 0, 0, 0x2000, 4000, 0, kNone),
     Motorola("m705b16",    "MC68HC705B16/4MHz", 256, 0x0100, 0x4000, 4000, 0, kEeprom),
     // HC11: EEPROM and map as the HC11 members state them.

@@ -7,6 +7,7 @@
 #include "ports/ComPort.h"
 #include "ports/Delays.h"
 #include "ports/LptPins.h"
+#include "devices/eeprom/E2Row.h"
 
 namespace tormix {
 
@@ -89,7 +90,7 @@ void TE2BaseFrame::SetDevice(DeviceRow row) {
   Panel.SetText("StartEdit", "0");
   Panel.SetText("EndEdit", FormatHex(static_cast<std::uint32_t>(EndAddress)));
   if (HexEdit) {
-    Panel.SetVisible("EraseBtn", Row().HasCapability(kCapEraseAll));
+    Panel.SetVisible("EraseBtn", Row().Has(E2Cap::EraseAll));
     HexEdit->SetLastAddress(EndAddress);
     HexEdit->RedrawData();
     HexEdit->SetModified(true);
@@ -102,7 +103,7 @@ bool TE2BaseFrame::Supports(DeviceOperation operation) const {
     case DeviceOperation::Program:
     case DeviceOperation::Verify:
     case DeviceOperation::BlankCheck: return true;
-    case DeviceOperation::Erase: return Row().HasCapability(kCapEraseAll);
+    case DeviceOperation::Erase: return Row().Has(E2Cap::EraseAll);
     case DeviceOperation::ReadRegister: return Panel.Get("ReadStatusBtn").visible;
     case DeviceOperation::WriteRegister: return Panel.Get("WriteStatusBtn").visible;
     case DeviceOperation::ClearProtection: return Panel.Get("ClearProtectBtn").visible;

@@ -4,6 +4,7 @@
 #include "devices/eeprom/e2BasePanel.h"
 #include "ports/Delays.h"
 #include "ports/LptPins.h"
+#include "devices/eeprom/E2Row.h"
 
 namespace tormix {
 
@@ -41,7 +42,7 @@ bool TI2CFrame::Connect() {
   // on the parts that need it open and driven on the others. Either call writes the
   // whole shadow, so the data register becomes C0 or C1.
   session_.OutputShadow.store(0xC0, std::memory_order_relaxed);
-  if (Row().Pin7Open() == 1) {
+  if (I2cOf(Row()).pin7Open == 1) {
     ClearOutput1(session_);
   } else {
     SetOutput1(session_);

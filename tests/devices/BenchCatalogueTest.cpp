@@ -4,6 +4,7 @@
 
 #include "devices/e2device.h"
 #include "bench/chips/i2c/I2cEepromCatalogue.h"
+#include "devices/eeprom/E2Row.h"
 
 namespace tormix {
 namespace {
@@ -20,7 +21,7 @@ TEST(BenchCatalogue, EveryOneByteI2cRowHasAModelOfItsSize) {
     ASSERT_NE(part, nullptr) << "no bench model";
     EXPECT_EQ(static_cast<std::int32_t>(part->size), row.Size);
     EXPECT_EQ(part->size, 256u << part->blockBits >> (part->size < 256 ? 1 : 0)) << "block bits for the size";
-    EXPECT_EQ(row.Pin7Open() == 1, part->pin7 == bench::Pin7Role::ProgrammingTimer) << "pin 7 left open";
+    EXPECT_EQ(I2cOf(row).pin7Open == 1, part->pin7 == bench::Pin7Role::ProgrammingTimer) << "pin 7 left open";
   }
   EXPECT_EQ(static_cast<std::size_t>(rows), bench::I2cEepromParts().size());
 }

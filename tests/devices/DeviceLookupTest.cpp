@@ -42,12 +42,12 @@ TEST(DeviceLookup, SharedCodesFindTheirFirstRow) {
 }
 
 TEST(DeviceLookup, UnknownNamesAndCodesAreNotFound) {
-  EXPECT_EQ(FindRowByName("24C03"), -1);
-  EXPECT_EQ(FindRowByName(""), -1);
+  EXPECT_EQ(FindRowByName("24C03"), std::nullopt);
+  EXPECT_EQ(FindRowByName(""), std::nullopt);
   EXPECT_EQ(FindRowByCode("i2cn03"), -1);
   EXPECT_EQ(NameOfCode("i2cn03"), "Undefined");
   EXPECT_EQ(NameOfCode(""), "Undefined");
-  EXPECT_EQ(FindRowByName("24c02"), -1) << "names compare exactly";
+  EXPECT_EQ(FindRowByName("24c02"), std::nullopt) << "names compare exactly";
   EXPECT_THROW(DeviceInfo(kDeviceRowCount), std::out_of_range);
 }
 
@@ -82,7 +82,7 @@ TEST(DeviceLookup, CapabilityQueriesNeedEveryElement) {
 }
 
 TEST(DeviceLookup, GroupsListTheirCategory) {
-  const auto group = [](std::string_view name) { return static_cast<DeviceRow>(FindRowByName(name)); };
+  const auto group = [](std::string_view name) { return FindRowByName(name).value(); };
   const std::vector<std::string> i2c = Names(RowsInGroup(group("EEPROM I2C")));
   EXPECT_THAT(i2c, ElementsAreArray(FamilyMembers({"i2cn", "i2cx", "i2cs", "i2co"})));
   EXPECT_EQ(std::count(i2c.begin(), i2c.end(), "I2C Protocol"), 0);
@@ -96,7 +96,7 @@ TEST(DeviceLookup, GroupsListTheirCategory) {
   EXPECT_EQ(RowsInGroup(group("Parallel EEPROM 28")).size(), 8u);
   EXPECT_EQ(RowsInGroup(group("Parallel Flash 29")).size(), 25u);
   // A row that is no group lists nothing rather than the whole table.
-  EXPECT_TRUE(RowsInGroup(static_cast<DeviceRow>(FindRowByName("24C02"))).empty());
+  EXPECT_TRUE(RowsInGroup(FindRowByName("24C02").value()).empty());
   EXPECT_TRUE(RowsInGroup(0).empty());
 }
 

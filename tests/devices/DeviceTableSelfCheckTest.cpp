@@ -7,6 +7,11 @@
 #include <string>
 
 #include "devices/e2device.h"
+#include "devices/McuRow.h"
+#include "devices/atmel/AtmelRow.h"
+#include "devices/eeprom/E2Row.h"
+#include "devices/parallel/FlashRow.h"
+#include "devices/pic/PicRow.h"
 
 namespace tormix {
 namespace {
@@ -149,7 +154,7 @@ TEST(DeviceTableSelfCheck, PinSevenRowsSayItAndOnlyI2cRowsCarryIt) {
   for (int row = kFirstDeviceRow; row < kDeviceRowCount; ++row) {
     const TE2Info& info = DeviceTable()[row];
     const bool open = pinSeven.count(info.Name) != 0;
-    EXPECT_EQ(info.Pin7Open(), open ? 1 : 0) << NameOf(row);
+    EXPECT_EQ(I2cOf(info).pin7Open, open ? 1 : 0) << NameOf(row);
     const bool says = info.Description.size() > warning.size() &&
                       info.Description.substr(info.Description.size() - warning.size()) == warning;
     EXPECT_EQ(says, open) << NameOf(row);
@@ -163,40 +168,40 @@ TEST(DeviceTableSelfCheck, MicrocontrollerMapsHoldTheirMemories) {
   for (int row = kFirstDeviceRow; row < kDeviceRowCount; ++row) {
     const TE2Info& info = DeviceTable()[row];
     if (info.Categories.Has(kCatMotorola) || info.Categories.Has(kCatAtmel)) {
-      EXPECT_EQ(info.HasCapability(kCapHasEeprom), info.Size > 0) << NameOf(row);
-      EXPECT_GT(info.MemorySize(), 0u) << NameOf(row);
+      EXPECT_EQ(info.Has(McuCap::HasEeprom), info.Size > 0) << NameOf(row);
+      EXPECT_GT(McuOf(info).memorySize, 0u) << NameOf(row);
       if (info.WordBits == 16) {
-        EXPECT_EQ(info.MemorySize() % 2, 0u) << NameOf(row);
+        EXPECT_EQ(McuOf(info).memorySize % 2, 0u) << NameOf(row);
       }
-      if (info.HasCapability(kCapPageWrite)) {
-        EXPECT_GT(info.PageWords(), 0u) << NameOf(row);
+      if (info.Has(AtmelCap::PageWrite)) {
+        EXPECT_GT(McuOf(info).pageWords, 0u) << NameOf(row);
       }
     }
     if (info.Categories.Has(kCatMotorola)) {
-      EXPECT_LE(info.EEPROMStart() + static_cast<std::uint32_t>(info.Size), info.MemorySize()) << NameOf(row);
+      EXPECT_LE(McuOf(info).eepromStart + static_cast<std::uint32_t>(info.Size), McuOf(info).memorySize) << NameOf(row);
       if (info.FamilyCode() == "m912" || info.FamilyCode() == "9s12") {
-        EXPECT_TRUE(info.CrystalKHz() == 4000 || info.CrystalKHz() == 8000 || info.CrystalKHz() == 16000)
+        EXPECT_TRUE(McuOf(info).crystalKHz == 4000 || McuOf(info).crystalKHz == 8000 || McuOf(info).crystalKHz == 16000)
             << NameOf(row);
       }
     }
     if (info.Categories.Has(kCatPic)) {
-      EXPECT_EQ(info.HasCapability(kCapHasEeprom), info.Size > 0) << NameOf(row);
+      EXPECT_EQ(info.Has(McuCap::HasEeprom), info.Size > 0) << NameOf(row);
       EXPECT_TRUE(info.BitCount == 12 || info.BitCount == 14 || info.BitCount == 16) << NameOf(row);
       EXPECT_EQ(info.ClockDelay, 10) << NameOf(row);
-      EXPECT_LE(info.PicProgramStart() + info.PicProgramSize(), info.PicImageSize()) << NameOf(row);
-      EXPECT_LT(info.PicConfigAddress(), info.PicImageSize()) << NameOf(row);
-      EXPECT_LE(info.PicIdStart() + info.PicIdSize(), info.PicImageSize()) << NameOf(row);
-      EXPECT_LE(info.EEPROMStart() + static_cast<std::uint32_t>(info.Size), info.PicImageSize()) << NameOf(row);
-      if (info.HasCapability(kCapCalibration)) {
-        EXPECT_LT(info.PicCalibrationAddress(), info.PicImageSize()) << NameOf(row);
+      EXPECT_LE(PicOf(info).programStart + PicOf(info).programSize, PicOf(info).imageSize) << NameOf(row);
+      EXPECT_LT(PicOf(info).configAddress, PicOf(info).imageSize) << NameOf(row);
+      EXPECT_LE(PicOf(info).idStart + PicOf(info).idSize, PicOf(info).imageSize) << NameOf(row);
+      EXPECT_LE(McuOf(info).eepromStart + static_cast<std::uint32_t>(info.Size), PicOf(info).imageSize) << NameOf(row);
+      if (info.Has(McuCap::Calibration)) {
+        EXPECT_LT(PicOf(info).calibrationAddress, PicOf(info).imageSize) << NameOf(row);
       }
-      if (info.HasCapability(kCapHasEeprom) && info.FamilyCode() != "p18f") {
-        EXPECT_EQ(info.EEPROMStart() + static_cast<std::uint32_t>(info.Size), info.PicImageSize()) << NameOf(row);
+      if (info.Has(McuCap::HasEeprom) && info.FamilyCode() != "p18f") {
+        EXPECT_EQ(McuOf(info).eepromStart + static_cast<std::uint32_t>(info.Size), PicOf(info).imageSize) << NameOf(row);
       }
     }
     if (info.FamilyCode() == "fl32") {
       EXPECT_EQ(std::int32_t{1} << info.BitCount, info.Size) << NameOf(row);
-      EXPECT_EQ(info.Size % static_cast<std::int32_t>(info.FlashPageSize()), 0) << NameOf(row);
+      EXPECT_EQ(info.Size % static_cast<std::int32_t>(FlashOf(info).pageSize), 0) << NameOf(row);
     }
   }
 }

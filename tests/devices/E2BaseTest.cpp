@@ -29,9 +29,9 @@ class E2Base : public ::testing::Test {
   }
   Session& session() { return bench_.session(); }
   void Choose(const char* name) {
-    const int row = FindRowByName(name);
-    ASSERT_GE(row, 0) << name;
-    family_.SetDevice(static_cast<DeviceRow>(row));
+    const std::optional<DeviceRow> row = FindRowByName(name);
+    ASSERT_TRUE(row) << name;
+    family_.SetDevice(*row);
   }
   // The first 16-bit serial EEPROM of the table.
   void ChooseWordDevice() {

@@ -24,9 +24,9 @@ class I2cOnTheBench : public ::testing::Test {
   Session& session() { return bench_->session(); }
   // Chooses the device as a user does and returns its module.
   TI2CFrame& Choose(const char* name) {
-    const int row = FindRowByName(name);
-    EXPECT_GE(row, 0) << name;
-    programmer_->Dispatch(static_cast<DeviceRow>(row));
+    const std::optional<DeviceRow> row = FindRowByName(name);
+    EXPECT_TRUE(row) << name;
+    programmer_->Dispatch(row.value());
     return *dynamic_cast<TI2CFrame*>(programmer_->Front());
   }
   void FillPattern(std::uint8_t seed) {

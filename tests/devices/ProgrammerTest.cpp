@@ -24,7 +24,7 @@ TEST_F(Programmer, StartsWithTheGroupRowsAndAllDevicesShown) {
   EXPECT_EQ(selector().Text(), groups.front());
   EXPECT_FALSE(selector().Panel.Get("RunButton").visible);
   EXPECT_EQ(programmer_.Front(), &programmer_.GroupFrame());
-  EXPECT_EQ(GroupList().size(), RowsInGroup(static_cast<DeviceRow>(FindRowByName(groups.front()))).size());
+  EXPECT_EQ(GroupList().size(), RowsInGroup(FindRowByName(groups.front()).value()).size());
 }
 
 TEST_F(Programmer, TwoStepSelectionAndBackAgain) {
@@ -40,16 +40,16 @@ TEST_F(Programmer, TwoStepSelectionAndBackAgain) {
   }
   EXPECT_EQ(GroupList(), expected) << "the I2C devices in table order";
 
-  const int hcsGroup = FindRowByName("Microchip Encoders (HCS)");
-  ASSERT_GE(hcsGroup, 0);
-  ASSERT_TRUE(selector().SelectByName(DeviceInfo(static_cast<DeviceRow>(hcsGroup)).Name));
+  const std::optional<DeviceRow> hcsGroup = FindRowByName("Microchip Encoders (HCS)");
+  ASSERT_TRUE(hcsGroup);
+  ASSERT_TRUE(selector().SelectByName(DeviceInfo(*hcsGroup).Name));
   const auto& list = GroupList();
   auto hcs301 = std::find(list.begin(), list.end(), "HCS301");
   ASSERT_NE(hcs301, list.end());
   programmer_.GroupFrame().DeviceListClick(static_cast<int>(hcs301 - list.begin()));
   EXPECT_EQ(Items(selector()).front(), "...");
   EXPECT_EQ(selector().Text(), "HCS301") << "the clicked row, not another row of its code";
-  EXPECT_EQ(selector().Panel.Get("e2InfoText").text, DeviceInfo(static_cast<DeviceRow>(FindRowByName("HCS301"))).Description);
+  EXPECT_EQ(selector().Panel.Get("e2InfoText").text, DeviceInfo(FindRowByName("HCS301").value()).Description);
 
   selector().SelectIndex(0);  // "..."
   std::vector<std::string> groups;

@@ -36,9 +36,9 @@ class FamilyPanelTest : public fixtures::GuiTest {
   }
 
   void Choose(const char* device) {
-    const int row = FindRowByName(device);
-    ASSERT_GE(row, 0) << device;
-    family_.SetDevice(static_cast<DeviceRow>(row));
+    const std::optional<DeviceRow> row = FindRowByName(device);
+    ASSERT_TRUE(row) << device;
+    family_.SetDevice(*row);
   }
   QPushButton& Button(const char* name) { return fixtures::Child<QPushButton>(panel_, name); }
   QLineEdit& Edit(const char* name) { return fixtures::Child<QLineEdit>(panel_, name); }

@@ -35,9 +35,9 @@ QStringList Names(const std::vector<DeviceRow>& rows) {
 }
 
 DeviceRow Row(const char* name) {
-  const int row = FindRowByName(name);
-  if (row < 0) throw std::logic_error(std::string("no row ") + name);
-  return static_cast<DeviceRow>(row);
+  const std::optional<DeviceRow> row = FindRowByName(name);
+  if (!row) throw std::logic_error(std::string("no row ") + name);
+  return *row;
 }
 
 class ProgrammerViewTest : public fixtures::GuiTest {

@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
   // that have one show it.
   TE2BaseFrame e2Base(session);
   e2Base.HexEdit = &image;
-  e2Base.SetDevice(static_cast<DeviceRow>(FindRowByName("24C16")));
+  e2Base.SetDevice(FindRowByName("24C16").value());
   for (const char* name : {"EraseBtn", "RegisterLabel", "RegisterEdit", "ReadStatusBtn", "WriteStatusBtn",
                            "ClearProtectBtn"}) {
     e2Base.Panel.SetVisible(name, true);
