@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "driver/abi/tormixio.h"
 #include "platform/simpc/SimPc.h"
 
 namespace {
@@ -27,11 +28,14 @@ void BM_DriverTimingRead(benchmark::State& state) {
     return;
   }
   const FileHandle handle = pc.Files().Open("\\\\.\\tormixio");
-  const std::uint8_t setup[4] = {0x78, 0x03, 0x70, 0x00};  // request 34: port 0x378, 0x0070
+  namespace abi = tormixio;
+  std::uint8_t setup[abi::setuptiming::kBytes];
+  abi::StoreU16(setup + abi::setuptiming::kPort, 0x378);
+  abi::StoreU16(setup + abi::setuptiming::kClockWord, 0x0070);
   std::uint32_t returned = 0;
-  std::uint8_t counts[8];
+  std::uint8_t counts[abi::timingread::kBytes];
   for (auto _ : state) {
-    pc.Files().DeviceControl(handle, 34, setup, sizeof setup, nullptr, 0, &returned);
+    pc.Files().DeviceControl(handle, abi::IOCTL_SETUP_TIMING, setup, sizeof setup, nullptr, 0, &returned);
     pc.Files().Read(handle, counts, sizeof counts, &returned);
     benchmark::DoNotOptimize(counts);
   }
