@@ -102,7 +102,7 @@ std::optional<std::string> BenchBackend::SaveMemoryOf(Target& target) {
   if (!memory) return std::nullopt;
   const FileResult saved = memory->Save();
   if (saved) return std::nullopt;
-  return "The chip image was not saved: " + saved.problem;
+  return "the chip image was not saved: " + saved.problem;
 }
 
 void BenchBackend::TakeOutChip(simpc::VirtualTime now) {

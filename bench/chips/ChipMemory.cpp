@@ -23,7 +23,7 @@ void ChipMemory::Set(std::size_t address, std::uint8_t value) {
 }
 
 FileResult ChipMemory::Save() {
-  if (!locked_) return {};
+  if (!locked_ || !dirty_) return {};
   FileResult result = locked_->Save(cells_);
   if (result) dirty_ = false;
   return result;

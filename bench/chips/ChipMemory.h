@@ -28,8 +28,8 @@ class ChipMemory {
   void Set(std::size_t address, std::uint8_t value);
   const std::string& File() const { return file_; }
 
-  // Writes the cells to the file, replacing it whole; when that fails the old file is left
-  // as it was and the cells stay unsaved.
+  // Writes the cells to the file if they changed since the last save, replacing it whole;
+  // when that fails the old file is left as it was and the cells stay unsaved.
   FileResult Save();
 
   // How long a chip waits for another to let go of its file.
