@@ -12,11 +12,11 @@ namespace tormix::cli {
 
 namespace {
 
-void PrintHelp(std::ostream& out) {
+void PrintHelp(const std::vector<Command>& commands, std::ostream& out) {
   out << "Usage: tormix-cli COMMAND [ARGUMENTS] [OPTIONS]\n\n"
          "The command-line front end of the Tormix workbench. It runs on the simulated\n"
          "bench unless told otherwise.\n\nCommands:\n";
-  for (const Command& command : AllCommands()) {
+  for (const Command& command : commands) {
     std::string head = "  " + command.name + (command.arguments.empty() ? "" : " " + command.arguments);
     if (head.size() < 28) head.resize(28, ' ');
     out << head << ' ' << command.summary << '\n';
@@ -38,13 +38,13 @@ void PrintHelp(std::ostream& out) {
 
 }  // namespace
 
-int RunCommandLine(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
-                   const std::string& programDirectory, bool errIsTerminal) {
+int RunCommandLine(const std::vector<Command>& commands, const std::vector<std::string>& words, std::ostream& out,
+                   std::ostream& err, const std::string& programDirectory, bool errIsTerminal) {
   if (words.empty() || words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
-    PrintHelp(out);
+    PrintHelp(commands, out);
     return words.empty() ? kExitUsage : kExitSuccess;
   }
-  for (const Command& command : AllCommands()) {
+  for (const Command& command : commands) {
     if (command.name != words[0]) continue;
     const std::string prefix = "tormix-cli " + command.name + ": ";
     std::optional<CommandLine> line;
@@ -56,7 +56,7 @@ int RunCommandLine(const std::vector<std::string>& words, std::ostream& out, std
       accepted.push_back({"help", "", "this text"});
       line.emplace(std::vector<std::string>(words.begin() + 1, words.end()), accepted);
       if (line->Flag("help")) {
-        PrintHelp(out);
+        PrintHelp(commands, out);
         return kExitSuccess;
       }
       context.emplace(CommandContext{*line, out, err, programDirectory, errIsTerminal});

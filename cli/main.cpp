@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/Command.h"
 #include "cli/Dispatch.h"
 #include "platform/linux/Terminal.h"
 #include "platform/linux/WriteLimits.h"
@@ -21,6 +22,6 @@ std::string ProgramDirectory(const char* argv0) {
 int main(int argc, char** argv) {
   const std::vector<std::string> words(argv + 1, argv + argc);
   tormix::linuxpc::ReportWritesPastTheSizeLimit();
-  return tormix::cli::RunCommandLine(words, std::cout, std::cerr, ProgramDirectory(argv[0]),
+  return tormix::cli::RunCommandLine(tormix::cli::AllCommands(), words, std::cout, std::cerr, ProgramDirectory(argv[0]),
                                      tormix::linuxpc::IsTerminal(tormix::linuxpc::StandardStream::Error));
 }

@@ -22,7 +22,7 @@ struct CliOutcome {
 inline CliOutcome RunCli(const std::vector<std::string>& words, const std::string& programDirectory = TORMIX_PROGRAM_DIR) {
   std::ostringstream out;
   std::ostringstream err;
-  const int status = RunCommandLine(words, out, err, programDirectory, false);
+  const int status = RunCommandLine(AllCommands(), words, out, err, programDirectory, false);
   return {status, out.str(), err.str()};
 }
 
