@@ -179,6 +179,16 @@ TEST(BenchBackend, AnAutoSocketFollowsTheProgrammersDevice) {
   EXPECT_FALSE(fixed.DeviceChosen("PROBE1")) << "only an auto socket follows";
 }
 
+TEST(BenchBackend, OneChipImageServesEachPartTheSocketTakesInTurn) {
+  fixtures::TempDirectory directory;
+  BenchProfile profile = ParseBenchProfile("adapter = i2c\nsocket = auto\n", "p.ini", "/");
+  profile.chipImage = directory.File("chip.bin");
+  BenchBackend bench(profile);
+  ASSERT_TRUE(bench.DeviceChosen("24C02"));
+  ASSERT_TRUE(bench.DeviceChosen("24C04")) << "the chip that goes out lets go of the file first";
+  EXPECT_TRUE(bench.SaveKeptState().empty());
+}
+
 TEST(ChipMemory, ItsCellsOutliveTheRunInTheirFile) {
   fixtures::TempDirectory directory;
   const std::string file = directory.File("24C02.bin");
