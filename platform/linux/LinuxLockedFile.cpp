@@ -31,7 +31,7 @@ LockedFile::LockedFile(const std::string& path, std::chrono::milliseconds patien
     descriptor_ = open(target_.c_str(), O_RDWR | O_CLOEXEC | (madeHere_ ? O_CREAT | O_EXCL : 0), 0666);
     if (descriptor_ < 0) {
       // Another run made or removed the file in between: look again.
-      if (errno == EEXIST || errno == ENOENT) continue;
+      if ((errno == EEXIST || errno == ENOENT) && std::chrono::steady_clock::now() < deadline) continue;
       throw PlatformFault(linuxpc::Failed(target_, errno).problem);
     }
     const bool locked = flock(descriptor_, LOCK_EX | LOCK_NB) == 0;
