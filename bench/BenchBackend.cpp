@@ -1,9 +1,11 @@
 #include "bench/BenchBackend.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/PlatformFault.h"
+#include "bench/chips/ChipMemory.h"
 
 namespace tormix::bench {
 
@@ -86,26 +88,65 @@ BenchBackend::~BenchBackend() {
 }
 
 std::unique_ptr<Target> BenchBackend::MakeChip(const ChipModelRow& row) const {
+  // The bench's own store of chip files is made when first needed; a chip image the user
+  // named must be in a folder that exists.
+  if (profile_.chipImage.empty() && !profile_.memoryDirectory.empty()) {
+    std::error_code ignored;  // a store that cannot be made fails the chip's own open, with its reason
+    std::filesystem::create_directories(profile_.memoryDirectory, ignored);
+  }
   return row.make(ChipSetup{std::string(row.part), profile_.MemoryFileFor(row.part)});
+}
+
+std::optional<std::string> BenchBackend::SaveMemoryOf(Target& target) {
+  ChipMemory* memory = target.Memory();
+  if (!memory) return std::nullopt;
+  const FileResult saved = memory->Save();
+  if (saved) return std::nullopt;
+  return "the chip image was not saved: " + saved.problem;
+}
+
+void BenchBackend::TakeOutChip(simpc::VirtualTime now) {
+  std::unique_ptr<Target> out = baseUnit_->Remove(now);
+  socketPart_.clear();
+  if (out) {
+    if (auto failed = SaveMemoryOf(*out)) failedSaves_.push_back(*failed);
+  }
+}
+
+std::vector<std::string> BenchBackend::SaveKeptState() {
+  std::vector<std::string> failed = std::move(failedSaves_);
+  failedSaves_.clear();
+  if (!baseUnit_) return failed;
+  pc_.Bus().WithBusHeld([&] {
+    for (Target* target : {baseUnit_->InSocket(), baseUnit_->PulledOut()}) {
+      if (!target) continue;
+      if (auto problem = SaveMemoryOf(*target)) failed.push_back(*problem);
+    }
+  });
+  return failed;
 }
 
 bool BenchBackend::DeviceChosen(std::string_view part) {
   if (profile_.socket != SocketChoice::Auto || !baseUnit_) return false;
   const ChipModelRow* row = FindChipModel(chips_, part);
   const AdapterRow* adapter = row ? FindAdapter(row->adapter) : nullptr;
-  return pc_.Bus().WithBusHeld([&] {
-    const simpc::VirtualTime now = pc_.Clock().Now();
-    if (!adapter) {
-      baseUnit_->Remove(now);
-      socketPart_.clear();
-      return false;
-    }
-    if (row->part == socketPart_ && baseUnit_->InSocket()) return true;
-    if (&baseUnit_->Adapter() != adapter) baseUnit_->PlugAdapter(*adapter, now);
-    baseUnit_->Insert(MakeChip(*row), now);
-    socketPart_ = std::string(row->part);
-    return true;
+  const bool stays = pc_.Bus().WithBusHeld([&] {
+    if (adapter && row->part == socketPart_ && baseUnit_->InSocket()) return true;
+    // The chip that was in goes first: it may hold the file the next one keeps its memory in.
+    TakeOutChip(pc_.Clock().Now());
+    return false;
   });
+  if (stays) return true;
+  if (!adapter) return false;
+  // Made with the bus free: the chip may wait for its file while another run holds it.
+  std::unique_ptr<Target> chip = MakeChip(*row);
+  pc_.Bus().WithBusHeld([&] {
+    const simpc::VirtualTime now = pc_.Clock().Now();
+    if (&baseUnit_->Adapter() != adapter) baseUnit_->PlugAdapter(*adapter, now);
+    baseUnit_->Insert(std::move(chip), now);
+    socketPart_ = std::string(row->part);
+  });
+  return true;
 }
 
 std::string BenchBackend::Describe() const {

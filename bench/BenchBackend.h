@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ class BenchBackend : public Backend {
   bool TimingKnown() const override { return true; }
   void DeviceSelected(const std::string& name) override { DeviceChosen(name); }
   SerialPorts& Serial() override { return pc_.Serial(); }
+  // Saves the memory of the chip in the socket, and reports the saves that failed as chips
+  // came out of it earlier in the run.
+  std::vector<std::string> SaveKeptState() override;
 
   simpc::SimPc& Pc() { return pc_; }
   const BenchProfile& Profile() const { return profile_; }
@@ -56,6 +60,10 @@ class BenchBackend : public Backend {
  private:
   std::unique_ptr<Target> MakeChip(const ChipModelRow& row) const;
   void PlugBaseUnit(const AdapterRow& adapter, const ChipModelRow* part);
+  // Takes the chip out of the socket, its memory saved; a failure is kept for SaveKeptState.
+  void TakeOutChip(simpc::VirtualTime now);
+  // Saves `target`'s memory, if it keeps any: the line to report when that fails.
+  static std::optional<std::string> SaveMemoryOf(Target& target);
 
   BenchProfile profile_;
   std::span<const ChipModelRow> chips_;
@@ -66,6 +74,7 @@ class BenchBackend : public Backend {
   std::unique_ptr<BaseUnit> baseUnit_;
   simpc::PrinterPort* adapterPort_ = nullptr;
   std::string socketPart_;  // the part in the socket, if any
+  std::vector<std::string> failedSaves_;  // of chips taken out of the socket
 };
 
 }  // namespace tormix::bench

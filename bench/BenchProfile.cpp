@@ -69,6 +69,10 @@ std::optional<std::uint64_t> ParseUnsigned(std::string_view text) {
   return value;
 }
 
+// The longest time a profile may give, a year and more: far beyond any run, far below where
+// the clock's nanoseconds would wrap.
+constexpr double kLongestTime = 1e16;
+
 // "2.5s", "100 ms", "20us", "500ns" in nanoseconds.
 simpc::VirtualTime ParseTime(std::string_view text) {
   text = Trim(text);
@@ -82,10 +86,12 @@ simpc::VirtualTime ParseTime(std::string_view text) {
   if (number.empty() || error != std::errc() || end != number.data() + number.size() || scale == kUnits.end()) {
     throw LineError{"\"" + std::string(text) + "\" is not a time such as 2.5s, 100ms, 20us or 500ns"};
   }
+  if (value * scale->second > kLongestTime) throw LineError{"\"" + std::string(text) + "\" is longer than a profile's times may be"};
   return static_cast<simpc::VirtualTime>(std::llround(value * scale->second));
 }
 
-simpc::SimPortConfig ParsePort(std::string_view value, std::string_view kind) {
+// `width`: how many port addresses from the base the port takes.
+simpc::SimPortConfig ParsePort(std::string_view value, std::string_view kind, std::uint16_t width) {
   const auto words = Words(value);
   const bool nameOk = words.size() == 2 && words[0].size() == 4 && words[0].substr(0, 3) == kind &&
                       words[0][3] >= '1' && words[0][3] <= '4';
@@ -96,6 +102,10 @@ simpc::SimPortConfig ParsePort(std::string_view value, std::string_view kind) {
   const auto base = ParseUnsigned(words[1]);
   if (!base || *base == 0 || *base > 0xFFFF) {
     throw LineError{"\"" + std::string(words[1]) + "\" is not a port base from 0x1 to 0xFFFF"};
+  }
+  if (*base + width - 1 > 0xFFFF) {
+    throw LineError{std::string(words[0]) + " takes " + std::to_string(width) + " ports from its base, which run past 0xFFFF from " +
+                    std::string(words[1])};
   }
   return {std::string(words[0]), static_cast<std::uint16_t>(*base)};
 }
@@ -249,12 +259,18 @@ BenchProfile ParseBenchProfile(std::string_view text, const std::string& source,
         }
       } else if (key == "bus-cost") {
         profile.pc.busCost = ParseTime(value);
-        if (profile.pc.busCost == 0) throw LineError{"a port access costs more than 0"};
+        // Beyond a millisecond an access the ISA bus does in one microsecond is no bench of
+        // this adapter any more, and the calibration's loop counts would fall to nothing.
+        constexpr simpc::VirtualTime kDearestAccess = 1'000'000;
+        if (profile.pc.busCost == 0 || profile.pc.busCost > kDearestAccess) {
+          throw LineError{"a port access costs more than 0 and at most 1ms, not \"" + std::string(value) + "\""};
+        }
       } else if (key == "lpt" || key == "com") {
         const bool lpt = key == "lpt";
         (lpt ? lptGiven : comGiven) = true;
         if (value != "none") {
-          (lpt ? lpts : coms).push_back({ParsePort(value, lpt ? "LPT" : "COM"), line, static_cast<std::uint16_t>(lpt ? 3 : 8)});
+          const auto width = static_cast<std::uint16_t>(lpt ? 3 : 8);
+          (lpt ? lpts : coms).push_back({ParsePort(value, lpt ? "LPT" : "COM", width), line, width});
         }
       } else if (key == "adapter-port") {
         profile.adapterPort = std::string(value);
@@ -324,6 +340,11 @@ BenchProfile ParseBenchProfile(std::string_view text, const std::string& source,
 }
 
 BenchProfile ReadBenchProfile(const std::string& path) {
+  std::error_code error;
+  // A folder opens as an empty stream, which would read as a profile of the defaults.
+  if (fs::exists(path, error) && !fs::is_regular_file(path, error)) {
+    throw PlatformFault("Cannot read the bench profile " + path + ": it is not a file");
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) throw PlatformFault("Cannot read the bench profile " + path);
   std::ostringstream text;

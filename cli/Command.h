@@ -21,6 +21,9 @@ struct CommandContext {
   std::ostream& err;
   std::string programDirectory;
   bool errIsTerminal = false;  // the status line may then be redrawn in place
+  // Set once the device may have been touched: a failure from then on is one of the run
+  // (exit status 1), not of the call.
+  bool operationBegun = false;
 };
 
 struct Command {

@@ -1,32 +1,21 @@
 // read, program, verify, blank and erase: one device operation on the chosen device, with
 // the image in a binary file, reported with the lines the message window shows.
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <ostream>
 
 #include "session/Format.h"
+#include "cli/BreakOnInterrupt.h"
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
+#include "cli/ImageFiles.h"
+#include "cli/RunFiles.h"
+#include "cli/VisibleText.h"
+#include "ports/CalibrationWarning.h"
 #include "devices/programmer.h"
 
 namespace tormix::cli {
 
 namespace {
-
-
-std::vector<std::uint8_t> ReadImageFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw UsageError("cannot read " + path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteImageFile(const std::string& path, const HexDocument& image) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(image.Data()), image.DataSize());
-  if (!out) throw UsageError("cannot write " + path);
-}
 
 std::optional<std::int64_t> ParseHexOption(const CommandLine& line, const std::string& name) {
   const auto text = line.Value(name);
@@ -61,6 +50,8 @@ int RunDevice(CommandContext& context, DeviceOperation operation) {
   const DeviceRow row = *found;
   const TE2Info& info = DeviceInfo(row);
   if (!info.Categories.Has(kCatAllDevices)) throw UsageError("\"" + device + "\" is no device");
+  if (line.Positional().size() > 1) throw UsageError("unexpected \"" + line.Positional()[1] + "\" after the device name");
+  CheckRunFiles(line);
 
   std::optional<std::string> output;
   std::vector<std::uint8_t> input;
@@ -71,9 +62,9 @@ int RunDevice(CommandContext& context, DeviceOperation operation) {
   if (operation == DeviceOperation::Program || operation == DeviceOperation::Verify) {
     const auto path = line.Value("input");
     if (!path) throw UsageError("this command needs -i FILE (--input FILE)");
-    input = ReadImageFile(*path);
+    input = ReadImageFile(*path, LargestDeviceSize());
     if (input.size() != static_cast<std::size_t>(info.Size)) {
-      context.err << "note: " << *path << " holds " << input.size() << " bytes, the " << device << " " << info.Size
+      context.err << "note: " << VisibleText(*path) << " holds " << input.size() << " bytes, the " << device << " " << info.Size
                   << "; the image is cut or filled with 00 to the device\n";
     }
   }
@@ -81,11 +72,15 @@ int RunDevice(CommandContext& context, DeviceOperation operation) {
   CliSession cli(context, "auto");
   Session* session = cli.Get();
   if (!session) return kExitUsage;
+  if (NeedsCalibration(session->portSettings)) ShowWarning(session->Ui(), kCalibrationWarningText);
+  BreakOnInterrupt interrupt(session->BreakFlag);
   HexDocument image;
   if (!input.empty()) {
+    // ReadImageFile keeps the length within the table's largest device, so it fits.
     image.NewImage(*line.Value("input"), static_cast<std::int32_t>(input.size()) - 1);
     std::copy(input.begin(), input.end(), image.Data());
   }
+  context.operationBegun = true;
   TProgrammerFrame programmer(*session);
   programmer.SetHexEdit(&image);
   programmer.Dispatch(row);
@@ -97,8 +92,8 @@ int RunDevice(CommandContext& context, DeviceOperation operation) {
   ApplyRange(line, *module, info);
 
   const bool done = module->Perform(operation) == OperationResult::Done;
-  if (output && done) WriteImageFile(*output, image);
-  return done ? kExitSuccess : kExitDeviceFailure;
+  const bool saved = SaveRunFiles(context.err, *session, done ? output : std::nullopt, image);
+  return done && saved ? kExitSuccess : kExitDeviceFailure;
 }
 
 std::vector<OptionSpec> DeviceOptions(std::vector<OptionSpec> own) {

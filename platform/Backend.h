@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Cpu.h"
 #include "platform/Files.h"
@@ -53,6 +54,9 @@ class Backend {
   // The user chose the device `name` to work on. A backend that simulates the target puts
   // that part in; real hardware has the user do so.
   virtual void DeviceSelected(const std::string& name) { (void)name; }
+  // Writes out now what the backend keeps beyond the run (the bench's chip memory), while a
+  // failure can still be reported: one line for each thing not saved, none when all is.
+  virtual std::vector<std::string> SaveKeptState() { return {}; }
 };
 
 // Builds the backend named in `options`; throws PlatformFault for an unknown name or a

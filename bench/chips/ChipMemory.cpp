@@ -1,18 +1,19 @@
 #include "bench/chips/ChipMemory.h"
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 
 namespace tormix::bench {
 
 ChipMemory::ChipMemory(std::string file, std::size_t size, std::uint8_t erased)
     : file_(std::move(file)), cells_(size, erased) {
   if (file_.empty()) return;
-  std::ifstream in(file_, std::ios::binary);
-  if (in) in.read(reinterpret_cast<char*>(cells_.data()), static_cast<std::streamsize>(cells_.size()));
+  locked_ = std::make_unique<LockedFile>(file_, kPatience);
+  const std::vector<std::uint8_t> kept = locked_->Read(size);
+  std::copy(kept.begin(), kept.end(), cells_.begin());
 }
 
 ChipMemory::~ChipMemory() {
+  // Nothing is left to tell a failure to; the bench saves before this when it can report.
   if (dirty_) Save();
 }
 
@@ -21,22 +22,11 @@ void ChipMemory::Set(std::size_t address, std::uint8_t value) {
   dirty_ = true;
 }
 
-bool ChipMemory::Save() {
-  if (file_.empty()) return true;
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::path target(file_);
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
-  const fs::path partial = target.string() + ".new";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(cells_.data()), static_cast<std::streamsize>(cells_.size()));
-    if (!out.flush()) return false;
-  }
-  fs::rename(partial, target, error);
-  if (error) return false;
-  dirty_ = false;
-  return true;
+FileResult ChipMemory::Save() {
+  if (!locked_ || !dirty_) return {};
+  FileResult result = locked_->Save(cells_);
+  if (result) dirty_ = false;
+  return result;
 }
 
 }  // namespace tormix::bench

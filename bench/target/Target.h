@@ -8,6 +8,8 @@
 
 namespace tormix::bench {
 
+class ChipMemory;
+
 // One of the bus lines of a plug-in adapter's socket, by its index.
 using LineId = std::uint8_t;
 constexpr LineId kNoLine = 0xFF;
@@ -52,6 +54,9 @@ class Target {
   virtual void LineChanged(LineId line, bool high, simpc::VirtualTime now) = 0;
   // The adapter is about to sample the lines at `now`: drive what time has changed.
   virtual void Advance(simpc::VirtualTime now) { (void)now; }
+  // The cells the target keeps beyond the run, if any, so that the bench can save them
+  // when a failure can still be reported.
+  virtual ChipMemory* Memory() { return nullptr; }
 };
 
 }  // namespace tormix::bench

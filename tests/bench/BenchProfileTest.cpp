@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/PlatformFault.h"
@@ -103,6 +104,11 @@ TEST(BenchProfile, ABadLineIsRefusedByItsNumber) {
       {"family = os2", "line 1: family is nt or 9x"},
       {"bus-cost = 0ns", "line 1: a port access costs more than 0"},
       {"bus-cost = fast", "line 1: \"fast\" is not a time"},
+      {"bus-cost = 9223372036s", "line 1: \"9223372036s\" is longer than"},
+      {"bus-cost = 2ms", "line 1: a port access costs more than 0 and at most 1ms"},
+      {"stop-button = at 99999999999s", "line 1: \"99999999999s\" is longer than"},
+      {"lpt = LPT1 0xFFFF", "line 1: LPT1 takes 3 ports from its base, which run past 0xFFFF"},
+      {"com = COM1 0xFFF9", "line 1: COM1 takes 8 ports from its base, which run past 0xFFFF"},
       {"lpt = LPT5 0x378", "line 1: expected a port and its base"},
       {"lpt = LPT1", "line 1: expected a port and its base"},
       {"com = COM1 0x10000", "line 1: \"0x10000\" is not a port base"},
@@ -173,22 +179,49 @@ TEST(BenchBackend, AnAutoSocketFollowsTheProgrammersDevice) {
   EXPECT_FALSE(fixed.DeviceChosen("PROBE1")) << "only an auto socket follows";
 }
 
+TEST(BenchBackend, OneChipImageServesEachPartTheSocketTakesInTurn) {
+  fixtures::TempDirectory directory;
+  BenchProfile profile = ParseBenchProfile("adapter = i2c\nsocket = auto\n", "p.ini", "/");
+  profile.chipImage = directory.File("chip.bin");
+  BenchBackend bench(profile);
+  ASSERT_TRUE(bench.DeviceChosen("24C02"));
+  ASSERT_TRUE(bench.DeviceChosen("24C04")) << "the chip that goes out lets go of the file first";
+  EXPECT_TRUE(bench.SaveKeptState().empty());
+}
+
 TEST(ChipMemory, ItsCellsOutliveTheRunInTheirFile) {
   fixtures::TempDirectory directory;
-  const std::string file = directory.File("chips/24C02.bin");
+  const std::string file = directory.File("24C02.bin");
   {
     ChipMemory memory(file, 256, 0xFF);
     EXPECT_EQ(memory.Get(0x10), 0xFF) << "a new chip is erased";
     memory.Set(0x10, 0x5A);
   }
-  ChipMemory again(file, 256, 0xFF);
-  EXPECT_EQ(again.Get(0x10), 0x5A);
-  ChipMemory larger(file, 512, 0xFF);
-  EXPECT_EQ(larger.Get(0x10), 0x5A);
-  EXPECT_EQ(larger.Get(0x1FF), 0xFF) << "what the file does not hold stays erased";
+  {
+    ChipMemory again(file, 256, 0xFF);
+    EXPECT_EQ(again.Get(0x10), 0x5A);
+  }
+  {
+    ChipMemory larger(file, 512, 0xFF);
+    EXPECT_EQ(larger.Get(0x10), 0x5A);
+    EXPECT_EQ(larger.Get(0x1FF), 0xFF) << "what the file does not hold stays erased";
+  }
   ChipMemory forTheRun("", 16, 0x00);
   forTheRun.Set(1, 2);
   EXPECT_TRUE(forTheRun.Save());
+}
+
+TEST(ChipMemory, HoldsItsFileAgainstASecondChipAndMakesNoFolder) {
+  fixtures::TempDirectory directory;
+  const std::string file = directory.File("24C02.bin");
+  {
+    ChipMemory first(file, 256, 0xFF);
+    EXPECT_THROW(ChipMemory(file, 256, 0xFF), PlatformFault) << "the second chip waits a moment, then gives up";
+  }
+  EXPECT_FALSE(std::filesystem::exists(file)) << "a chip that never changed leaves no file behind";
+  EXPECT_NO_THROW(ChipMemory(file, 256, 0xFF)) << "the file is free once the first chip is gone";
+  EXPECT_THROW(ChipMemory(directory.File("chips/24C02.bin"), 256, 0xFF), PlatformFault);
+  EXPECT_FALSE(std::filesystem::exists(directory.File("chips")));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ class I2cEepromTarget : public Target {
   void SupplyChanged(bool on, simpc::VirtualTime now) override;
   void LineChanged(LineId line, bool high, simpc::VirtualTime now) override;
   void Advance(simpc::VirtualTime now) override { chip_.Settle(now); }
+  ChipMemory* Memory() override { return &chip_.Memory(); }
 
   I2cEeprom& Chip() { return chip_; }
 

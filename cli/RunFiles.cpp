@@ -1,0 +1,87 @@
+#include "cli/RunFiles.h"
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/ImageFiles.h"
+#include "cli/VisibleText.h"
+#include "platform/SafeSave.h"
+
+namespace tormix::cli {
+
+namespace {
+
+struct RunFile {
+  const char* option;  // as the user wrote it
+  std::string path;
+  bool written;
+};
+
+std::vector<RunFile> FilesOf(const CommandLine& line) {
+  const std::vector<std::pair<const char*, bool>> roles{
+      {"output", true}, {"chip-image", true}, {"trace", true}, {"input", false}, {"bench", false}};
+  std::vector<RunFile> files;
+  for (const auto& [option, written] : roles) {
+    if (auto path = line.Value(option)) files.push_back({option, *path, written});
+  }
+  return files;
+}
+
+// Whether two names lead to one file, through links and dots, whether it exists yet or not.
+bool SameFile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (fs::equivalent(a, b, error)) return true;
+  const fs::path left = fs::weakly_canonical(a, error);
+  if (error) return false;
+  const fs::path right = fs::weakly_canonical(b, error);
+  return !error && left == right;
+}
+
+std::string OptionName(const char* option) {
+  const std::string name(option);
+  if (name == "output") return "-o";
+  if (name == "input") return "-i";
+  return "--" + name;
+}
+
+}  // namespace
+
+void CheckRunFiles(const CommandLine& line) {
+  const std::vector<RunFile> files = FilesOf(line);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    for (std::size_t j = i + 1; j < files.size(); ++j) {
+      if ((files[i].written || files[j].written) && SameFile(files[i].path, files[j].path)) {
+        throw UsageError(OptionName(files[i].option) + " and " + OptionName(files[j].option) + " name the same file (" +
+                         files[i].path + "); the run would write one over the other");
+      }
+    }
+  }
+  for (const char* saved : {"output", "chip-image"}) {
+    const auto path = line.Value(saved);
+    if (!path) continue;
+    if (const FileResult target = CheckSaveTarget(*path); !target) {
+      throw UsageError("cannot save " + OptionName(saved) + " to " + target.problem);
+    }
+  }
+}
+
+bool SaveRunFiles(std::ostream& err, Session& session, const std::optional<std::string>& output, const HexDocument& image) {
+  bool saved = true;
+  for (const std::string& problem : session.Platform().SaveKeptState()) {
+    err << "tormix-cli: " << VisibleText(problem) << '\n';
+    saved = false;
+  }
+  if (output) {
+    if (const FileResult written = WriteImageFile(*output, image); !written) {
+      err << "tormix-cli: the image was not saved: " << VisibleText(written.problem) << '\n';
+      saved = false;
+    }
+  }
+  return saved;
+}
+
+}  // namespace tormix::cli
