@@ -88,6 +88,14 @@ constexpr ToolSlot kScriptSlots[] = {
     {"ScriptStopButton", "Stop", "media-playback-stop", "StopAction"},
 };
 
+// Outside a desktop that names an icon theme the tool bars would show bare captions, too
+// wide for one row; the theme that the program's set-up installs is taken then.
+void UseIconTheme() {
+  if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
+    QIcon::setThemeName("Adwaita");
+  }
+}
+
 QIcon ThemeIcon(const char* name) { return name ? QIcon::fromTheme(QString::fromLatin1(name)) : QIcon(); }
 
 QAction* FindCommand(QWidget& window, const char* name) {
@@ -100,6 +108,7 @@ TMainForm::TMainForm(Session& session, MainWindowTargets& targets) : session_(se
   setObjectName("MainForm");
   setWindowTitle(kCaption);
   setContextMenuPolicy(Qt::NoContextMenu);  // the tool bars stay where they are
+  UseIconTheme();
   BuildMenus();
   BuildToolBars();
   // A bar across the top of the screen until the saved bounds say otherwise.

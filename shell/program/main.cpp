@@ -1,7 +1,6 @@
 // The desktop program: the application object first (the start-up may show a box), then
 // the start-up routine shared with the command line, then the windows and the event loop.
 #include <QApplication>
-#include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -23,13 +22,6 @@ bool Set(const char* variable) {
 
 // Without a display Qt would stop with a page of plugin diagnostics; one line says more.
 bool HasDisplay() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM"); }
-
-// Outside a desktop that names an icon theme the tool bars would show bare captions.
-void UseIconTheme() {
-  if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
-    QIcon::setThemeName("Adwaita");
-  }
-}
 
 }  // namespace
 
@@ -53,7 +45,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tormix: %s\n%s\n", error.what(), kProgramUsage);
     return 2;
   }
-  UseIconTheme();
 
   // The store first: it says which backend runs, and the port settings are kept per backend.
   QtSettingsRegistry settings(QtSettingsRegistry::UserConfigDirectory());
