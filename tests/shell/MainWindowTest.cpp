@@ -261,9 +261,14 @@ TEST_F(MainWindowTest, TheCloseQueryAsksEveryWindowEvenAfterANo) {
   EXPECT_EQ(recordings_.asked, 1);
   EXPECT_EQ(scripts_.asked, 1) << "asked although an earlier window said no";
 
+  // Under a running operation the close waits for its end, and only then asks.
   images_.mayClose = true;
+  ASSERT_TRUE(session().TryClaimHardware());
   Item("ExitItem").trigger();
-  EXPECT_FALSE(Main().isVisible());
+  EXPECT_TRUE(Main().isVisible());
+  EXPECT_EQ(scripts_.asked, 1);
+  session().ReleaseHardware();
+  EXPECT_TRUE(fixtures::PumpUntil([&] { return !Main().isVisible(); }));
   EXPECT_EQ(scripts_.asked, 2);
 }
 
