@@ -9,7 +9,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "cli/Command.h"
 #include "tests/support/TempDirectory.h"
@@ -86,6 +88,10 @@ TEST(Interrupt, CtrlCBreaksAProgramAsCancelDoesAndKeepsWhatWasWritten) {
                   "--pacing", "realtime"},
                  directory.File("out.txt"));
   ASSERT_TRUE(cli.WaitForLine("Programming...")) << cli.Err();
+  // Give the run a moment on the wall clock to write its first locations (it writes one
+  // every few milliseconds), so that the break comes in the middle of the operation even on
+  // a loaded machine.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   cli.Interrupt();
   EXPECT_EQ(cli.Wait(), kExitDeviceFailure) << cli.Err();
   EXPECT_NE(cli.Err().find("Programming... User Break"), std::string::npos) << cli.Err();

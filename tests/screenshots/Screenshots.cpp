@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
@@ -14,7 +16,11 @@
 #include "devices/eeprom/e2BasePanel.h"
 #include "devices/ui/ProgrammerView.h"
 #include "editor/HexDocument.h"
+#include "shell/HelpForm.h"
 #include "shell/QtEventPump.h"
+#include "shell/QtText.h"
+#include "shell/about.h"
+#include "shell/e2Main.h"
 #include "shell/e2status.h"
 #include "shell/message.h"
 #include "tests/support/BenchSession.h"
@@ -123,5 +129,37 @@ int main(int argc, char** argv) {
   e2BasePanel.resize(260, 480);
   e2BasePanel.show();
   ok &= Shoot(e2BasePanel, dir, "e2base-all-controls");
+  e2BasePanel.hide();
+
+  // The main window with a few recent files, each of its menus open in turn, and what its
+  // Help menu shows.
+  session.portSettings.Delay = 500000;
+  session.portSettings.CycleTime = 1000;
+  session.portSettings.ComPortAddress = 0x2F8;
+  MainWindowTargets targets;
+  TMainForm main(session, targets);
+  ok &= main.FormCreate();
+  for (const char* name : {"/home/user/chips/24C02 & spare.bin", "/home/user/runs/i2c.ltf", "/home/user/blink.usc"}) {
+    main.AddRecentFile(name);
+  }
+  main.show();
+  ok &= Shoot(main, dir, "main-window");
+  for (const char* name : {"FileMenu", "ToolsMenu", "WindowMenu"}) {
+    auto* menu = main.findChild<QMenu*>(QString::fromLatin1(name));
+    const QRect title = main.menuBar()->actionGeometry(menu->menuAction());
+    menu->popup(main.menuBar()->mapToGlobal(title.bottomLeft()));
+    Settle(300);
+    if (QScreen* screen = main.screen()) {
+      ok &= Save(screen->grabWindow(0), dir, QString("main-%1-screen.png").arg(QString::fromLatin1(name).toLower()));
+    }
+    menu->hide();
+  }
+  TAboutForm about;
+  about.show();
+  ok &= Shoot(about, dir, "about");
+  about.hide();
+  THelpForm help;
+  ok &= help.OpenContents(HelpFilePath(ToStdString(QCoreApplication::applicationDirPath())));
+  ok &= Shoot(help, dir, "help");
   return ok ? 0 : 1;
 }

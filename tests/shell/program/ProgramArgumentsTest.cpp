@@ -1,0 +1,43 @@
+#include "shell/program/ProgramArguments.h"
+
+#include <gtest/gtest.h>
+
+namespace tormix {
+namespace {
+
+TEST(ProgramArguments, TakeTheBackendTheBenchAndTheTraceAndNothingElse) {
+  const StartupOptions plain = ParseProgramArguments({}, "/opt/tormix");
+  EXPECT_EQ(plain.backend, "");  // the setting, else the bench
+  EXPECT_EQ(plain.platform.pacing, Pacing::Realtime);
+  EXPECT_EQ(plain.platform.programDirectory, "/opt/tormix");
+  EXPECT_EQ(plain.platform.chip, "auto") << "the socket follows the programmer";
+
+  const StartupOptions given =
+      ParseProgramArguments({"--backend", "linux", "--bench=my.bench", "--trace", "run.vcd"}, "/opt/tormix");
+  EXPECT_EQ(given.backend, "linux");
+  EXPECT_EQ(given.platform.benchProfile, "my.bench");
+  EXPECT_EQ(given.platform.traceFile, "run.vcd");
+  EXPECT_EQ(given.platform.chip, "") << "the profile says what is in the socket";
+
+  const struct {
+    std::vector<std::string> words;
+    const char* message;
+  } refused[] = {
+      {{"image.bin"}, "unknown argument \"image.bin\""},
+      {{"--chip", "24C02"}, "unknown argument \"--chip\""},
+      {{"--bench"}, "--bench needs a value"},
+      {{"--trace", ""}, "--trace needs a value"},
+      {{"--backend="}, "unknown argument \"--backend=\""},
+  };
+  for (const auto& r : refused) {
+    try {
+      ParseProgramArguments(r.words, "/opt/tormix");
+      ADD_FAILURE() << r.message;
+    } catch (const ArgumentError& error) {
+      EXPECT_STREQ(error.what(), r.message);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tormix
