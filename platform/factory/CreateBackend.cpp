@@ -24,7 +24,10 @@ std::unique_ptr<Backend> CreateBackend(const BackendOptions& options) {
     return std::make_unique<bench::BenchBackend>(std::move(profile));
   }
   if (options.name == "direct" || options.name == "ppdev") {
-    if (!options.benchProfile.empty() || !options.traceFile.empty() || !options.chip.empty() || !options.chipImage.empty()) {
+    // "auto" is the front ends' default socket (the chosen device's part); on real ports the
+    // user puts the part in, so it means nothing there and is not refused.
+    const bool chipNamed = !options.chip.empty() && options.chip != "auto";
+    if (!options.benchProfile.empty() || !options.traceFile.empty() || chipNamed || !options.chipImage.empty()) {
       throw PlatformFault("A bench profile, a line trace and the socket chip belong to the simulated bench, not to the " +
                           options.name + " backend");
     }
