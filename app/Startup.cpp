@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "ports/PortSettingsStore.h"
 #include "session/SettingsKeys.h"
 #include "platform/PlatformFault.h"
 
@@ -17,6 +18,7 @@ std::unique_ptr<Session> StartSession(const StartupOptions& options, Registry& s
                                       Dialogs& dialogs) {
   BackendOptions backendOptions = options.platform;
   backendOptions.name = ChooseBackend(options, settings);
+  backendOptions.devicePaths = ReadDevicePaths(settings);
   std::unique_ptr<Backend> backend;
   try {
     backend = CreateBackend(backendOptions);

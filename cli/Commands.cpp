@@ -4,7 +4,7 @@ namespace tormix::cli {
 
 const std::vector<OptionSpec>& CommonOptions() {
   static const std::vector<OptionSpec> options{
-      {"backend", "NAME", "sim (the simulated bench, the default) or linux (real ports)"},
+      {"backend", "NAME", "sim (the simulated bench, the default), direct (real ports by port instructions) or ppdev (the printer port through /dev/parportN)"},
       {"pacing", "MODE", "fast (the default) or realtime: how the simulated PC's clock runs"},
       {"bench", "FILE", "the bench profile: ports, adapter, socket, faults (default: LPT1, COM1, COM2, no target)"},
       {"trace", "FILE.vcd", "write every line change of the bench to a VCD file"},
@@ -17,6 +17,7 @@ const std::vector<Command>& AllCommands() {
       BenchCommand(),
       CalibrateCommand(),
       DevicesCommand(),
+      HwinfoCommand(),
       ReadCommand(),
       ProgramCommand(),
       VerifyCommand(),

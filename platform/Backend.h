@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,13 +21,24 @@ namespace tormix {
 enum class Pacing { Fast, Realtime };
 
 struct BackendOptions {
-  std::string name = "sim";     // "sim" (the simulated bench) or "linux" (real ports)
+  std::string name = "sim";     // "sim" (the simulated bench), "direct" or "ppdev" (real ports)
   Pacing pacing = Pacing::Fast;
   std::string programDirectory; // where the program's own files (the driver) live
   std::string benchProfile;     // the simulated bench's profile file; empty: its defaults
   std::string traceFile;        // a VCD trace of the bench's lines, over the profile's; empty: none
   std::string chip;             // the bench's socket over the profile's: "auto", "none" or a part; empty: the profile's
   std::string chipImage;        // the socket chip's memory as raw bytes, kept between runs; empty: the profile's place
+  // Real ports: a device node per port name ("COM1" -> "/dev/ttyUSB0") over the usual one.
+  std::map<std::string, std::string> devicePaths;
+};
+
+// The ports the program's settings name: the printer port and the serial port, by name and
+// I/O base (0: none).
+struct PortsInUse {
+  std::string printerPort;
+  std::uint16_t printerBase = 0;
+  std::string comPort;
+  std::uint16_t comBase = 0;
 };
 
 // One run's view of the PC: chosen once at start-up and handed down as interfaces, so
@@ -54,6 +67,10 @@ class Backend {
   // The user chose the device `name` to work on. A backend that simulates the target puts
   // that part in; real hardware has the user do so.
   virtual void DeviceSelected(const std::string& name) { (void)name; }
+  // The program's port settings were loaded or changed. A backend on real ports opens or
+  // grants exactly these (and the clock ports), and refuses every other port from now on;
+  // throws PlatformFault, saying what is missing, when it cannot.
+  virtual void UsePorts(const PortsInUse& ports) { (void)ports; }
   // Writes out now what the backend keeps beyond the run (the bench's chip memory), while a
   // failure can still be reported: one line for each thing not saved, none when all is.
   virtual std::vector<std::string> SaveKeptState() { return {}; }

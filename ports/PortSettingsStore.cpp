@@ -58,6 +58,22 @@ void LoadPortSettings(Session& session) {
   }
   SetComRegisters(session, settings.ComPortAddress);
   settings.TormixSerialProgrammer = section.ReadBool("TormixSerialProgrammer", false);
+  UsePortSettings(session);
+}
+
+void UsePortSettings(Session& session) {
+  const PortSettings& settings = session.portSettings;
+  session.Platform().UsePorts({settings.PrinterPort, settings.PrinterPortAddress, settings.ComPort, settings.ComPortAddress});
+}
+
+std::map<std::string, std::string> ReadDevicePaths(const Registry& settings) {
+  std::map<std::string, std::string> paths;
+  for (const char* name : {"LPT1", "LPT2", "LPT3", "LPT4", "COM1", "COM2", "COM3", "COM4"}) {
+    const auto value = settings.Read(Hive::CurrentUser, ControllerKey(), std::string(name) + kDeviceValueSuffix);
+    if (!value) continue;
+    if (const auto* path = std::get_if<std::string>(&*value); path && !path->empty()) paths[name] = *path;
+  }
+  return paths;
 }
 
 void SavePortSettings(Session& session) {

@@ -1,6 +1,6 @@
 #include "platform/Backend.h"
 #include "platform/PlatformFault.h"
-#include "platform/linux/LinuxBackend.h"
+#include "platform/linux/LinuxBackends.h"
 #include "bench/BenchBackend.h"
 
 namespace tormix {
@@ -23,13 +23,17 @@ std::unique_ptr<Backend> CreateBackend(const BackendOptions& options) {
     }
     return std::make_unique<bench::BenchBackend>(std::move(profile));
   }
-  if (options.name == "linux") {
-    if (!options.benchProfile.empty() || !options.traceFile.empty() || !options.chip.empty() || !options.chipImage.empty()) {
-      throw PlatformFault("A bench profile, a line trace and the socket chip belong to the simulated bench, not to the linux backend");
+  if (options.name == "direct" || options.name == "ppdev") {
+    // "auto" is the front ends' default socket (the chosen device's part); on real ports the
+    // user puts the part in, so it means nothing there and is not refused.
+    const bool chipNamed = !options.chip.empty() && options.chip != "auto";
+    if (!options.benchProfile.empty() || !options.traceFile.empty() || chipNamed || !options.chipImage.empty()) {
+      throw PlatformFault("A bench profile, a line trace and the socket chip belong to the simulated bench, not to the " +
+                          options.name + " backend");
     }
-    return linuxpc::CreateLinuxBackend(options);
+    return options.name == "direct" ? linuxpc::CreateDirectBackend(options) : linuxpc::CreatePpdevBackend(options);
   }
-  throw PlatformFault("Unknown backend \"" + options.name + "\" (known: sim, linux)");
+  throw PlatformFault("Unknown backend \"" + options.name + "\" (known: sim, direct, ppdev)");
 }
 
 }  // namespace tormix

@@ -56,6 +56,11 @@ void LinuxFiles::SetDevicePath(const std::string& name, const std::string& path)
   }
 }
 
+std::string LinuxFiles::PathOf(const std::string& name) {
+  std::lock_guard<std::mutex> hold(lock_);
+  return PathFor(name);
+}
+
 std::string LinuxFiles::PathFor(const std::string& name) {
   auto configured = configuredPaths_.find(Canonical(name));
   if (configured != configuredPaths_.end()) return configured->second;

@@ -44,6 +44,8 @@ class LinuxFiles : public Files {
   static std::string DevicePath(const std::string& name);
   // Makes `name` lead to `path` instead (a USB adapter, a pty); an empty path undoes it.
   void SetDevicePath(const std::string& name, const std::string& path);
+  // The device node `name` leads to now; empty for a name that is no port.
+  std::string PathOf(const std::string& name);
 
   // The tty of an open COM handle, opened now if it is not yet (read/write, no controlling
   // terminal, non-blocking, exclusive, raw). Null with a system error code in `*error` when

@@ -13,8 +13,8 @@ TEST(Startup, BackendComesFromTheOptionThenTheSettingsThenTheBench) {
   MemoryRegistry settings;
   StartupOptions options;
   EXPECT_EQ(ChooseBackend(options, settings), "sim");
-  settings.Write(Hive::CurrentUser, kSettingsKey, kBackendValue, std::string("linux"));
-  EXPECT_EQ(ChooseBackend(options, settings), "linux");
+  settings.Write(Hive::CurrentUser, kSettingsKey, kBackendValue, std::string("direct"));
+  EXPECT_EQ(ChooseBackend(options, settings), "direct");
   options.backend = "sim";
   EXPECT_EQ(ChooseBackend(options, settings), "sim");
 }

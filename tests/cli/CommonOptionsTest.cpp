@@ -34,7 +34,7 @@ TEST(CommonOptions, ABadProfileStopsTheCommandNamingItsLine) {
   const fixtures::CliOutcome outcome = RunCli({"bench", "--bench", directory.File("bad.ini")});
   EXPECT_EQ(outcome.status, kExitUsage);
   EXPECT_NE(outcome.err.find("bad.ini, line 2: no chip model of \"27C256\""), std::string::npos) << outcome.err;
-  const fixtures::CliOutcome onHardware = RunCli({"bench", "--backend", "linux", "--trace", directory.File("x.vcd")});
+  const fixtures::CliOutcome onHardware = RunCli({"bench", "--backend", "direct", "--trace", directory.File("x.vcd")});
   EXPECT_EQ(onHardware.status, kExitUsage);
   EXPECT_NE(onHardware.err.find("belong to the simulated bench"), std::string::npos) << onHardware.err;
 }

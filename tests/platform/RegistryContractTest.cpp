@@ -178,7 +178,7 @@ TEST(QtSettingsRegistry, TheControllerSectionAndTheMachineHiveBelongToTheBackend
     store.Write(Hive::CurrentUser, "Software\\Korvelt\\Tormix2.2\\Recent File List", "File1", std::string("a.hex"));
     store.Write(Hive::LocalMachine, parport, "DisableWarmPoll", std::int64_t{1});
 
-    store.SelectBackend("linux");
+    store.SelectBackend("direct");
     EXPECT_EQ(controller.ReadInteger("Delay", 0), 0) << "bench timing is not hardware timing";
     EXPECT_FALSE(store.Read(Hive::LocalMachine, parport, "DisableWarmPoll"));
     EXPECT_EQ(store.Read(Hive::CurrentUser, "Software\\Korvelt\\Tormix2.2\\Recent File List", "File1"),
@@ -192,7 +192,7 @@ TEST(QtSettingsRegistry, TheControllerSectionAndTheMachineHiveBelongToTheBackend
   EXPECT_EQ(store.Read(Hive::LocalMachine, parport, "DisableWarmPoll"), RegistryValue(std::int64_t{1}));
   EXPECT_EQ(store.LocalMachineFile(), directory.File("Korvelt/Tormix2.2-sim-machine.conf"));
   EXPECT_TRUE(std::filesystem::exists(store.LocalMachineFile()));
-  store.SelectBackend("linux");
+  store.SelectBackend("direct");
   EXPECT_EQ(controller.ReadInteger("Delay", 0), 123456);
 }
 

@@ -84,5 +84,13 @@ TEST(PortSettings, ValuesOutOfRangeReadAsMissing) {
   EXPECT_EQ(bench.session().portSettings.PrinterPortAddress, 0x378) << "derived from the name instead";
 }
 
+TEST(DevicePaths, TheControllerSectionGivesAPortItsOwnNode) {
+  MemoryRegistry settings;
+  settings.Write(Hive::CurrentUser, ControllerKey(), "COM1Device", std::string("/dev/ttyUSB0"));
+  settings.Write(Hive::CurrentUser, ControllerKey(), "LPT2Device", std::string(""));
+  settings.Write(Hive::CurrentUser, ControllerKey(), "COM9Device", std::string("/dev/ttyACM0"));
+  EXPECT_EQ(ReadDevicePaths(settings), (std::map<std::string, std::string>{{"COM1", "/dev/ttyUSB0"}}));
+}
+
 }  // namespace
 }  // namespace tormix

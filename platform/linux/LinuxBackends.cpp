@@ -1,73 +1,18 @@
-#include "platform/linux/LinuxBackend.h"
+#include "platform/linux/LinuxBackends.h"
 
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <mutex>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <sys/io.h>
-#define TORMIX_HAS_PORT_IO 1
-#endif
-
-#include "platform/PlatformFault.h"
+#include "platform/linux/DirectPortBus.h"
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/LinuxSerialPorts.h"
+#include "platform/linux/PpdevPortBus.h"
 
 namespace tormix::linuxpc {
 
 namespace {
-
-// Port instructions on the granted ports. The kernel grant is asked for on a port's first
-// use, and a refusal is reported as a PlatformFault with the reason, never as the SIGSEGV
-// an ungranted instruction would raise.
-class LinuxPortBus : public PortBus {
- public:
-  std::uint8_t In8(std::uint16_t port) override {
-    Grant(port);
-#ifdef TORMIX_HAS_PORT_IO
-    return inb(port);
-#else
-    return 0xFF;
-#endif
-  }
-  void Out8(std::uint16_t port, std::uint8_t value) override {
-    Grant(port);
-#ifdef TORMIX_HAS_PORT_IO
-    outb(value, port);
-#else
-    (void)value;
-#endif
-  }
-
- private:
-  void Grant(std::uint16_t port) {
-    if (granted_[port >> 3] & (1u << (port & 7))) return;
-    std::lock_guard<std::mutex> hold(lock_);
-#ifdef TORMIX_HAS_PORT_IO
-    // ioperm reaches the first 1024 ports; beyond them only the I/O privilege level does.
-    const int result = port < 0x400 ? ioperm(port, 1, 1) : iopl(3);
-    if (result != 0) {
-      char text[160];
-      std::snprintf(text, sizeof text, "No access to I/O port %04X: %s (the program needs the right to use the ports)",
-                    port, std::strerror(errno));
-      throw PlatformFault(text);
-    }
-    granted_[port >> 3] = static_cast<std::uint8_t>(granted_[port >> 3] | (1u << (port & 7)));
-#else
-    throw PlatformFault("This processor has no I/O port instructions");
-#endif
-  }
-
-  std::mutex lock_;
-  std::array<std::uint8_t, 8192> granted_{};
-};
 
 // Linux user space cannot mask interrupts; the nearest equivalent is to run alone on the
 // processor: the highest real-time priority with every page locked in memory. Without the
@@ -112,36 +57,71 @@ class LinuxProcess : public ProcessControl {
   PriorityClass priority_ = PriorityClass::Normal;
 };
 
+// What the two backends share: everything but the port bus.
 class LinuxBackend : public Backend {
  public:
-  std::string Name() const override { return "linux"; }
+  explicit LinuxBackend(const BackendOptions& options) {
+    for (const auto& [name, path] : options.devicePaths) files_.SetDevicePath(name, path);
+  }
   PlatformFamily Family() const override { return PlatformFamily::Win9x; }
-  PortBus& Ports() override { return ports_; }
   Cpu& Processor() override { return cpu_; }
   ProcessControl& Process() override { return process_; }
   Files& FileSystem() override { return files_; }
-  // Like the 9x family, Linux runs no kernel driver for the program: port access is the
-  // process's own, so there is no service to install.
+  // As on the 9x family, there is no kernel driver of the program's, so no service.
   ServiceManager& Services() override { return services_; }
   SerialPorts& Serial() override { return serial_; }
-  std::string Describe() const override {
-    return "Linux PC: real I/O ports by port instructions (the program runs the timing and "
-           "capture loops itself)\nProgram process " + std::to_string(getpid()) + "\n";
-  }
+
+ protected:
+  std::string ProcessLine() const { return "Program process " + std::to_string(getpid()) + "\n"; }
+  LinuxFiles files_;
 
  private:
-  LinuxPortBus ports_;
   LinuxCpu cpu_;
   LinuxProcess process_;
-  LinuxFiles files_;
   NoServiceManager services_;
   LinuxSerialPorts serial_{files_};
 };
 
+class DirectBackend : public LinuxBackend {
+ public:
+  DirectBackend(const BackendOptions& options, PortInstructions& instructions)
+      : LinuxBackend(options), ports_(instructions) {}
+  std::string Name() const override { return "direct"; }
+  PortBus& Ports() override { return ports_; }
+  void UsePorts(const PortsInUse& ports) override { ports_.Allow(ports); }
+  std::string Describe() const override {
+    return "Linux PC: real I/O ports by port instructions, on the ports the settings name (the program runs "
+           "the timing and capture loops itself)\n" + ProcessLine();
+  }
+
+ private:
+  DirectPortBus ports_;
+};
+
+class PpdevBackend : public LinuxBackend {
+ public:
+  PpdevBackend(const BackendOptions& options, ParportDevice& device)
+      : LinuxBackend(options), ports_(device, [this](const std::string& name) { return files_.PathOf(name); }) {}
+  std::string Name() const override { return "ppdev"; }
+  PortBus& Ports() override { return ports_; }
+  void UsePorts(const PortsInUse& ports) override { ports_.Use(ports); }
+  std::string Describe() const override {
+    return "Linux PC: the printer port through ppdev, the clock by the monotonic clock (the program runs the "
+           "timing and capture loops itself)\n" + ProcessLine();
+  }
+
+ private:
+  PpdevPortBus ports_;
+};
+
 }  // namespace
 
-std::unique_ptr<Backend> CreateLinuxBackend(const BackendOptions&) {
-  return std::make_unique<LinuxBackend>();
+std::unique_ptr<Backend> CreateDirectBackend(const BackendOptions& options, PortInstructions& instructions) {
+  return std::make_unique<DirectBackend>(options, instructions);
+}
+
+std::unique_ptr<Backend> CreatePpdevBackend(const BackendOptions& options, ParportDevice& device) {
+  return std::make_unique<PpdevBackend>(options, device);
 }
 
 }  // namespace tormix::linuxpc
