@@ -22,6 +22,7 @@ const std::vector<Command>& AllCommands() {
       VerifyCommand(),
       BlankCommand(),
       EraseCommand(),
+      ScriptCommand(),
   };
   return commands;
 }

@@ -13,5 +13,6 @@ Command VerifyCommand();
 Command BlankCommand();
 Command EraseCommand();
 Command DevicesCommand();
+Command ScriptCommand();
 
 }  // namespace tormix::cli
