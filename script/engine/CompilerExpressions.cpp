@@ -107,21 +107,26 @@ Compiler::Operand Compiler::Expression() {
     ~Guard() { --depth; }
   } guard{++depth_};
   if (depth_ > kMaxNesting) Fail(token_.position, "Expression nested too deeply");
+  // Relational operators chain from the left, as in Free Pascal, so that `i > 0 and i < 5`
+  // compares a Boolean with a number and is refused as such.
   Operand left = SimpleExpression();
-  switch (token_.kind) {
-    case Tok::Equal:
-    case Tok::NotEqual:
-    case Tok::Less:
-    case Tok::LessEqual:
-    case Tok::Greater:
-    case Tok::GreaterEqual: {
-      const Tok op = token_.kind;
-      const std::int32_t position = token_.position;
-      Advance();
-      Operand right = SimpleExpression();
-      return Comparison(op, std::move(left), std::move(right), position);
+  for (;;) {
+    switch (token_.kind) {
+      case Tok::Equal:
+      case Tok::NotEqual:
+      case Tok::Less:
+      case Tok::LessEqual:
+      case Tok::Greater:
+      case Tok::GreaterEqual: {
+        const Tok op = token_.kind;
+        const std::int32_t position = token_.position;
+        Advance();
+        Operand right = SimpleExpression();
+        left = Comparison(op, std::move(left), std::move(right), position);
+        break;
+      }
+      default: return left;
     }
-    default: return left;
   }
 }
 
