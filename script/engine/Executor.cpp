@@ -65,7 +65,6 @@ LoadResult Executor::Load(const std::string& data) {
       SetText(cell, text);
       strings_.push_back(std::move(cell));
     }
-    globals_.assign(static_cast<std::size_t>(script_.globalCells), Cell());
   } catch (const std::bad_alloc&) {
     loadFailure_ = "out of memory";
     return LoadResult::OutOfMemory;
@@ -81,6 +80,7 @@ bool Executor::Run() {
   if (!loaded_) return false;
   try {
     if (stack_.empty()) stack_.resize(kStackCells);
+    globals_.assign(static_cast<std::size_t>(script_.globalCells), Cell());
     frames_.clear();
     frames_.reserve(64);
     sp_ = stack_.data();
