@@ -34,6 +34,14 @@ void Compiler::Unexpected(const std::string& wanted) const {
   Fail(token_.position, wanted + " expected but " + found + " found");
 }
 
+Compiler::Nesting::Nesting(Compiler& compiler, std::int32_t position) : depth_(++compiler.depth_) {
+  constexpr int kMaxNesting = 200;
+  if (depth_ > kMaxNesting) {
+    --depth_;
+    compiler.Fail(position, "Nested too deeply");
+  }
+}
+
 // ---- tokens -----------------------------------------------------------------------------
 
 void Compiler::Advance() {

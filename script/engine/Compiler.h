@@ -76,6 +76,19 @@ class Compiler {
     std::vector<std::int32_t> exits;
   };
 
+  // One level of the parser's recursion, for as long as it lives: a script nested deeper
+  // than the limit is refused rather than allowed to exhaust the compiler's own stack.
+  class Nesting {
+   public:
+    Nesting(Compiler& compiler, std::int32_t position);
+    ~Nesting() { --depth_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+   private:
+    int& depth_;
+  };
+
   // Tokens
   void Advance();
   bool Accept(Tok kind);

@@ -8,6 +8,7 @@ namespace {
 // The largest frame or global area a script may declare, in cells; anything larger is
 // refused when compiled rather than failing to allocate when run.
 constexpr std::int64_t kMaxCells = std::int64_t{1} << 23;
+constexpr std::size_t kMaxParams = 64;
 
 Intrinsic DeclaredIntrinsic(const std::string& upperName) {
   if (upperName == "LENGTH") return Intrinsic::Length;
@@ -110,7 +111,7 @@ void Compiler::TypeSection() {
       Expect(Tok::Equal);
       const Type* type = TypeSpec();
       // A type made here takes the name it is declared with; an alias keeps its own.
-      if (type->name.empty()) const_cast<Type*>(type)->name = symbol.spelling;
+      if (type->name.empty()) types_.Name(type, symbol.spelling);
       symbol.type = type;
       Expect(Tok::Semicolon);
       Declare(std::move(symbol));
@@ -180,6 +181,9 @@ std::vector<Param> Compiler::ParameterList() {
     Expect(Tok::Colon);
     const Type* type = token_.kind == Tok::Array ? ArrayType() : TypeIdentifier();
     for (std::string& name : names) params.push_back({std::move(name), type, mode});
+    // The interpreter checks the stack when a routine is entered; what the arguments push
+    // before that must stay within its margin.
+    if (params.size() > kMaxParams) Fail(previous_.position, "Too many parameters");
   } while (Accept(Tok::Semicolon));
   Expect(Tok::RParen);
   return params;

@@ -5,8 +5,6 @@
 namespace tormix::script {
 namespace {
 
-constexpr int kMaxNesting = 200;
-
 std::int64_t WrapAdd(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b)); }
 std::int64_t WrapSub(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b)); }
 std::int64_t WrapMul(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b)); }
@@ -102,11 +100,7 @@ Compiler::Operand Compiler::ConstantExpression() {
 }
 
 Compiler::Operand Compiler::Expression() {
-  struct Guard {
-    int& depth;
-    ~Guard() { --depth; }
-  } guard{++depth_};
-  if (depth_ > kMaxNesting) Fail(token_.position, "Expression nested too deeply");
+  const Nesting nesting(*this, token_.position);
   // Relational operators chain from the left, as in Free Pascal, so that `i > 0 and i < 5`
   // compares a Boolean with a number and is refused as such.
   Operand left = SimpleExpression();
@@ -178,6 +172,7 @@ Compiler::Operand Compiler::Term() {
 
 Compiler::Operand Compiler::Factor() {
   const std::int32_t position = token_.position;
+  const Nesting nesting(*this, position);
   Operand result;
   result.constant = true;
   switch (token_.kind) {

@@ -5,10 +5,6 @@
 namespace tormix::script {
 namespace {
 
-// Statements and expressions nest by recursion; a script nested deeper than this is refused
-// rather than allowed to exhaust the compiler's own stack.
-constexpr int kMaxNesting = 200;
-
 bool Among(Tok kind, std::initializer_list<Tok> kinds) { return std::find(kinds.begin(), kinds.end(), kind) != kinds.end(); }
 
 }  // namespace
@@ -32,11 +28,7 @@ void Compiler::StatementList(std::initializer_list<Tok> enders) {
 }
 
 void Compiler::Statement() {
-  struct Guard {
-    int& depth;
-    ~Guard() { --depth; }
-  } guard{++depth_};
-  if (depth_ > kMaxNesting) Fail(token_.position, "Statements nested too deeply");
+  const Nesting nesting(*this, token_.position);
   sourcePosition_ = token_.position;
   switch (token_.kind) {
     case Tok::Begin: CompoundStatement(); return;

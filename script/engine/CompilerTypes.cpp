@@ -79,6 +79,7 @@ const Type* Compiler::TypeIdentifier() {
 
 const Type* Compiler::TypeSpec() {
   const std::int32_t position = token_.position;
+  const Nesting nesting(*this, position);
   switch (token_.kind) {
     case Tok::Array: return ArrayType();
     case Tok::Record: return RecordType();
@@ -152,8 +153,9 @@ const Type* Compiler::OrdinalIndexType() {
 }
 
 const Type* Compiler::MakeStaticArray(const Type* index, const Type* element) {
-  const std::int64_t count = index->high - index->low + 1;
-  if (count <= 0 || count > kMaxTypeCells || count * element->cells > kMaxTypeCells) {
+  // Unsigned, since an Int64 index spans more than an Int64 can count.
+  const std::uint64_t span = static_cast<std::uint64_t>(index->high) - static_cast<std::uint64_t>(index->low);
+  if (span >= static_cast<std::uint64_t>(kMaxTypeCells) || static_cast<std::int64_t>(span + 1) * element->cells > kMaxTypeCells) {
     Fail(previous_.position, "Data type too large");
   }
   Type array;
@@ -162,7 +164,7 @@ const Type* Compiler::MakeStaticArray(const Type* index, const Type* element) {
   array.low = index->low;
   array.high = index->high;
   array.element = element;
-  array.cells = static_cast<std::int32_t>(count * element->cells);
+  array.cells = static_cast<std::int32_t>(static_cast<std::int64_t>(span + 1) * element->cells);
   return types_.Make(std::move(array));
 }
 

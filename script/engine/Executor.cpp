@@ -13,6 +13,10 @@ namespace {
 // run-time error when it is full, never in a crash. Addresses into it stay valid because it
 // never moves.
 constexpr std::size_t kStackCells = std::size_t{1} << 19;
+// Pushes between two checks (a routine's arguments, an expression's temporaries) are
+// bounded by the compiler's limits on parameters and nesting; they land in this reserve
+// beyond the checked end.
+constexpr std::size_t kStackReserve = std::size_t{1} << 16;
 constexpr std::size_t kMaxFrames = std::size_t{1} << 17;
 constexpr std::int32_t kStackMargin = 4096;  // room for one routine's temporaries
 constexpr std::int64_t kMaxArrayElements = std::int64_t{64} << 20;
@@ -79,7 +83,7 @@ bool Executor::Run() {
   stop_.store(false, std::memory_order_relaxed);
   if (!loaded_) return false;
   try {
-    if (stack_.empty()) stack_.resize(kStackCells);
+    if (stack_.empty()) stack_.resize(kStackCells + kStackReserve);
     globals_.assign(static_cast<std::size_t>(script_.globalCells), Cell());
     frames_.clear();
     frames_.reserve(64);
@@ -114,7 +118,7 @@ void Executor::ReleaseStack() {
 
 void Executor::Enter(std::int32_t routine, std::int32_t returnPc) {
   const RoutineCode& code = script_.routines[static_cast<std::size_t>(routine)];
-  Cell* const end = stack_.data() + stack_.size();
+  Cell* const end = stack_.data() + kStackCells;
   if (frames_.size() >= kMaxFrames || end - sp_ < code.localCells + kStackMargin) throw ScriptFault(RuntimeError::StackOverflow);
   frames_.push_back({returnPc, bp_, routine});
   bp_ = sp_ - code.paramCells - code.resultCells;
@@ -132,7 +136,7 @@ void Executor::CallHost(const Binding& binding) {
 
 void Executor::Execute() {
   const Instruction* const code = script_.code.data();
-  Cell* const stackEnd = stack_.data() + stack_.size();
+  Cell* const stackEnd = stack_.data() + kStackCells;
   for (;;) {
     const Instruction& in = code[pc_];
     switch (in.op) {
@@ -195,8 +199,11 @@ void Executor::Execute() {
       case Op::Field: sp_[-1].p += in.a; break;
       case Op::IndexStatic: {
         const ArrayBounds& bounds = script_.bounds[static_cast<std::size_t>(in.a)];
-        const std::int64_t index = (--sp_)->i - bounds.low;
-        if (index < 0 || index >= bounds.count) throw ScriptFault(RuntimeError::OutOfRange);
+        const std::int64_t given = (--sp_)->i;
+        const std::int64_t index = WrapSub(given, bounds.low);
+        if (given < bounds.low || static_cast<std::uint64_t>(index) >= static_cast<std::uint64_t>(bounds.count)) {
+          throw ScriptFault(RuntimeError::OutOfRange);
+        }
         sp_[-1].p += index * bounds.elementCells;
         break;
       }

@@ -47,9 +47,15 @@ TypeTable::TypeTable() {
   voidType = Make(std::move(none));
 }
 
-Type* TypeTable::Make(Type type) {
+const Type* TypeTable::Make(Type type) {
   types_.push_back(std::move(type));
   return &types_.back();
+}
+
+void TypeTable::Name(const Type* type, std::string name) {
+  for (Type& owned : types_) {
+    if (&owned == type) owned.name = std::move(name);
+  }
 }
 
 IntKind SmallestKind(std::int64_t low, std::int64_t high) {

@@ -47,7 +47,9 @@ struct Type {
 class TypeTable {
  public:
   TypeTable();
-  Type* Make(Type type);
+  const Type* Make(Type type);
+  // Names a type made without one; the table owns its types.
+  void Name(const Type* type, std::string name);
   const Type* IntegerType(IntKind kind) const { return integers_[static_cast<int>(kind)]; }
 
   const Type* longint;
