@@ -118,7 +118,7 @@ class Compiler {
   // Types (CompilerTypes.cpp)
   void DeclareBuiltins();
   const Type* Subrange(const Operand& low, std::int32_t position);
-  const Type* TypeSpec();
+  const Type* TypeDefinition();
   const Type* TypeIdentifier();
   const Type* OrdinalIndexType();
   const Type* RecordType();

@@ -109,7 +109,7 @@ void Compiler::TypeSection() {
       symbol.spelling = token_.spelling;
       const std::string name = ExpectIdentifier();
       Expect(Tok::Equal);
-      const Type* type = TypeSpec();
+      const Type* type = TypeDefinition();
       // A type made here takes the name it is declared with; an alias keeps its own.
       if (type->name.empty()) types_.Name(type, symbol.spelling);
       symbol.type = type;
@@ -140,7 +140,7 @@ void Compiler::VarSection() {
       const Type* type = types_.longint;
       bool recovered = false;
       try {
-        type = TypeSpec();
+        type = TypeDefinition();
         if (token_.kind == Tok::Equal) Fail(token_.position, "Initialized variables are not supported");
         Expect(Tok::Semicolon);
       } catch (const Failure& failure) {

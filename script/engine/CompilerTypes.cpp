@@ -77,7 +77,7 @@ const Type* Compiler::TypeIdentifier() {
   return symbol->type;
 }
 
-const Type* Compiler::TypeSpec() {
+const Type* Compiler::TypeDefinition() {
   const std::int32_t position = token_.position;
   const Nesting nesting(*this, position);
   switch (token_.kind) {
@@ -147,7 +147,7 @@ const Type* Compiler::Subrange(const Operand& low, std::int32_t position) {
 
 const Type* Compiler::OrdinalIndexType() {
   const std::int32_t position = token_.position;
-  const Type* index = TypeSpec();
+  const Type* index = TypeDefinition();
   if (!index->IsOrdinal()) Fail(position, "Ordinal type expected");
   return index;
 }
@@ -173,7 +173,7 @@ const Type* Compiler::ArrayType() {
   if (Accept(Tok::Of)) {
     Type array;
     array.kind = TypeKind::DynamicArray;
-    array.element = TypeSpec();
+    array.element = TypeDefinition();
     return types_.Make(std::move(array));
   }
   Expect(Tok::LBracket);
@@ -182,7 +182,7 @@ const Type* Compiler::ArrayType() {
   while (Accept(Tok::Comma));
   Expect(Tok::RBracket);
   Expect(Tok::Of);
-  const Type* element = TypeSpec();
+  const Type* element = TypeDefinition();
   for (auto index = indexes.rbegin(); index != indexes.rend(); ++index) element = MakeStaticArray(*index, element);
   return element;
 }
@@ -199,7 +199,7 @@ const Type* Compiler::RecordType() {
       ExpectIdentifier();
     } while (Accept(Tok::Comma));
     Expect(Tok::Colon);
-    const Type* type = TypeSpec();
+    const Type* type = TypeDefinition();
     for (const auto& [spelling, position] : names) {
       if (record.FindField(Upper(spelling))) Fail(position, "Duplicate identifier '" + spelling + "'");
       if (std::int64_t{record.cells} + type->cells > kMaxTypeCells) Fail(position, "Data type too large");
