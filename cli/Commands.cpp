@@ -23,6 +23,7 @@ const std::vector<Command>& AllCommands() {
       VerifyCommand(),
       BlankCommand(),
       EraseCommand(),
+      ScriptCommand(),
   };
   return commands;
 }

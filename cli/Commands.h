@@ -14,5 +14,6 @@ Command BlankCommand();
 Command EraseCommand();
 Command DevicesCommand();
 Command HwinfoCommand();
+Command ScriptCommand();
 
 }  // namespace tormix::cli

@@ -92,6 +92,8 @@ const std::vector<FolderRule> kCoreRules{
     {"analyser/", {"analyser/", "devices/", "editor/", "ports/", "session/"}},
     {"tools/", {"tools/", "devices/", "ports/", "session/"}},
     {"script/", {"script/", "analyser/", "devices/", "editor/", "ports/", "session/"}},
+    // The engine is a platform piece of our own: it knows nothing of the program.
+    {"script/engine/", {"script/engine/"}},
     {"app/", {"app/", "ports/", "session/", "platform/factory/"}},
 };
 

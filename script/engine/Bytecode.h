@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tormix::script {
+
+// Integer storage widths. Arithmetic runs on 64 bits; a store narrows to the target's width
+// with wrap-around, as the 64-bit Free Pascal compiler does without range checks.
+enum class IntKind : std::uint8_t { S8, U8, S16, U16, S32, U32, S64 };
+
+// Typed instructions: each knows what its operands are, so nothing is tagged at run time.
+// `a` is the main operand (slot, count, target, pool index), `b` a 64-bit immediate.
+#define TORMIX_SCRIPT_OPCODES(X)                                                               \
+  X(PushInt) X(PushFloat) X(PushString) X(PushZero) X(Pop) X(Dup) X(Swap)                       \
+  X(LoadLocal) X(StoreLocal) X(LoadGlobal) X(StoreGlobal) X(AddrLocal) X(AddrGlobal)            \
+  X(LoadRef) X(StoreRef) X(LoadBlock) X(StoreBlock) X(StoreBlockLocal) X(StoreBlockGlobal)      \
+  X(Field) X(IndexStatic) X(IndexDynamic)  X(Narrow)                    \
+  X(AddI) X(SubI) X(MulI) X(DivI) X(ModI) X(NegI) X(AndI) X(OrI) X(XorI) X(NotI) X(NotB)        \
+  X(Shl) X(Shr) X(AbsI) X(OddI)                                                                 \
+  X(EqI) X(NeI) X(LtI) X(LeI) X(GtI) X(GeI)                                                     \
+  X(AddF) X(SubF) X(MulF) X(DivF) X(NegF) X(AbsF) X(IntToFloat) X(IntToFloatUnder)              \
+  X(EqF) X(NeF) X(LtF) X(LeF) X(GtF) X(GeF)                                                     \
+  X(Concat) X(CharToString) X(CharToStringUnder) X(StringChar) X(SetStringChar)                 \
+  X(EqS) X(NeS) X(LtS) X(LeS) X(GtS) X(GeS)                                                     \
+  X(Jump) X(JumpIfFalse) X(JumpIfTrue) X(JumpFalseElsePop) X(JumpTrueElsePop)                   \
+  X(Call) X(CallHost) X(Return)                                                                 \
+  X(ArrayLength) X(SetArrayLength) X(StringLength) X(SetStringLength)
+
+enum class Op : std::uint8_t {
+#define TORMIX_SCRIPT_OPCODE_ENUM(name) name,
+  TORMIX_SCRIPT_OPCODES(TORMIX_SCRIPT_OPCODE_ENUM)
+#undef TORMIX_SCRIPT_OPCODE_ENUM
+      Count
+};
+
+const char* OpName(Op op);
+
+struct Instruction {
+  Op op;
+  std::int32_t a = 0;
+  std::int64_t b = 0;
+};
+
+// The bounds of a static array dimension, for IndexStatic.
+struct ArrayBounds {
+  std::int64_t low = 0;
+  std::int64_t count = 0;
+  std::int32_t elementCells = 1;
+};
+
+// A routine of the script. The frame is [result][parameters][locals]: a caller pushes the
+// zeroed result cells and the arguments, the routine adds its locals.
+struct RoutineCode {
+  std::string name;
+  std::int32_t entry = 0;
+  std::int32_t resultCells = 0;
+  std::int32_t paramCells = 0;
+  std::int32_t localCells = 0;
+};
+
+// A routine the script calls outside itself (a host function or the library), found by its
+// upper-case name at load time; the pattern is the call's shape (see CallPattern).
+struct ImportCode {
+  std::string name;
+  std::string pattern;
+};
+
+struct CompiledScript {
+  std::vector<Instruction> code;
+  std::vector<std::int32_t> positions;  // the source character offset of each instruction
+  std::vector<long double> floats;
+  std::vector<std::string> strings;
+  std::vector<ArrayBounds> bounds;
+  std::vector<RoutineCode> routines;  // routine 0 is the main program
+  std::vector<ImportCode> imports;
+  std::int32_t globalCells = 0;
+
+  std::string Serialize() const;
+  // False when `data` is not well-formed compiled code: bad opcode, operand out of range.
+  bool Deserialize(const std::string& data);
+};
+
+}  // namespace tormix::script

@@ -1,0 +1,267 @@
+#include <algorithm>
+
+#include "script/engine/Compiler.h"
+
+namespace tormix::script {
+namespace {
+
+bool Among(Tok kind, std::initializer_list<Tok> kinds) { return std::find(kinds.begin(), kinds.end(), kind) != kinds.end(); }
+
+}  // namespace
+
+void Compiler::StatementList(std::initializer_list<Tok> enders) {
+  for (;;) {
+    try {
+      Statement();
+      if (Accept(Tok::Semicolon)) continue;
+      if (Among(token_.kind, enders)) return;
+      Unexpected("';'");
+    } catch (const Failure& failure) {
+      AddError(failure.position, failure.text);
+      const std::int32_t at = token_.position;
+      Synchronize();
+      // Synchronize stops after a ';' (the list goes on) or before a word that closes a
+      // block, which whoever opened the block deals with.
+      if (previous_.kind != Tok::Semicolon || token_.position == at) return;
+    }
+  }
+}
+
+void Compiler::Statement() {
+  const Nesting nesting(*this, token_.position);
+  sourcePosition_ = token_.position;
+  switch (token_.kind) {
+    case Tok::Begin: CompoundStatement(); return;
+    case Tok::If: IfStatement(); return;
+    case Tok::While: WhileStatement(); return;
+    case Tok::Repeat: RepeatStatement(); return;
+    case Tok::For: ForStatement(); return;
+    case Tok::Case: CaseStatement(); return;
+    case Tok::Identifier: IdentifierStatement(); return;
+    case Tok::Semicolon:
+    case Tok::EndKw:
+    case Tok::Until:
+    case Tok::Else: return;  // the empty statement
+    default: Unexpected("Statement");
+  }
+}
+
+void Compiler::CompoundStatement() {
+  Expect(Tok::Begin);
+  StatementList({Tok::EndKw});
+  Expect(Tok::EndKw);
+}
+
+void Compiler::Condition(const char* what) {
+  const std::int32_t position = token_.position;
+  Operand condition = Expression();
+  if (condition.type->kind != TypeKind::Boolean) {
+    Fail(position, std::string("Boolean expression expected after '") + what + "' but '" + TypeText(condition.type) + "' found");
+  }
+  Materialize(condition);
+}
+
+void Compiler::JumpBack(std::int32_t target, std::int32_t position) {
+  sourcePosition_ = position;
+  Emit(Op::Jump, target);
+}
+
+void Compiler::IfStatement() {
+  Expect(Tok::If);
+  Condition("IF");
+  const std::int32_t skip = Emit(Op::JumpIfFalse);
+  Expect(Tok::Then);
+  Statement();
+  if (Accept(Tok::Else)) {
+    const std::int32_t over = Emit(Op::Jump);
+    PatchTo(skip, Here());
+    Statement();
+    PatchTo(over, Here());
+  } else {
+    PatchTo(skip, Here());
+  }
+}
+
+void Compiler::WhileStatement() {
+  const std::int32_t position = token_.position;
+  Expect(Tok::While);
+  const std::int32_t top = Here();
+  Condition("WHILE");
+  const std::int32_t exit = Emit(Op::JumpIfFalse);
+  Expect(Tok::Do);
+  loops_.emplace_back();
+  Statement();
+  JumpBack(top, position);
+  PatchTo(exit, Here());
+  for (const std::int32_t jump : loops_.back().continues) PatchTo(jump, top);
+  for (const std::int32_t jump : loops_.back().breaks) PatchTo(jump, Here());
+  loops_.pop_back();
+}
+
+void Compiler::RepeatStatement() {
+  Expect(Tok::Repeat);
+  const std::int32_t top = Here();
+  loops_.emplace_back();
+  StatementList({Tok::Until});
+  sourcePosition_ = token_.position;
+  Expect(Tok::Until);
+  for (const std::int32_t jump : loops_.back().continues) PatchTo(jump, Here());
+  Condition("UNTIL");
+  Emit(Op::JumpIfFalse, top);
+  for (const std::int32_t jump : loops_.back().breaks) PatchTo(jump, Here());
+  loops_.pop_back();
+}
+
+// The bounds are evaluated once; the counter steps until it equals the final value, so a
+// loop up to the type's last value ends without overflow.
+void Compiler::ForStatement() {
+  const std::int32_t position = token_.position;
+  Expect(Tok::For);
+  const std::int32_t namePosition = token_.position;
+  const std::string spelling = token_.spelling;
+  Symbol* symbol = scopes_.Find(ExpectIdentifier());
+  if (!symbol) Fail(namePosition, "Unknown identifier '" + spelling + "'");
+  if (symbol->kind != SymbolKind::Variable || symbol->reference || !symbol->type->IsOrdinal()) {
+    Fail(namePosition, "Illegal counter variable");
+  }
+  symbol->used = true;
+  const Place counter = VariablePlace(*symbol, namePosition);
+  Expect(Tok::Assign);
+  Operand first = Expression();
+  Convert(first, counter.type, namePosition);
+  NarrowFor(first.type, counter.type);
+  Store(counter);
+  const bool down = token_.kind == Tok::Downto;
+  if (!down && token_.kind != Tok::To) Unexpected("'TO' or 'DOWNTO'");
+  Advance();
+  const std::int32_t lastPosition = token_.position;
+  Operand last = Expression();
+  Convert(last, counter.type, lastPosition);
+  NarrowFor(last.type, counter.type);
+  const std::int32_t limit = AllocateTemp(1);
+  Emit(Op::StoreLocal, limit);
+  Expect(Tok::Do);
+  Load(counter);
+  Emit(Op::LoadLocal, limit);
+  Emit(down ? Op::LtI : Op::GtI);
+  const std::int32_t skip = Emit(Op::JumpIfTrue);
+  const std::int32_t body = Here();
+  loops_.emplace_back();
+  Statement();
+  sourcePosition_ = position;
+  for (const std::int32_t jump : loops_.back().continues) PatchTo(jump, Here());
+  Load(counter);
+  Emit(Op::LoadLocal, limit);
+  Emit(Op::EqI);
+  const std::int32_t done = Emit(Op::JumpIfTrue);
+  Load(counter);
+  Emit(Op::PushInt, 0, down ? -1 : 1);
+  Emit(Op::AddI);
+  Store(counter);
+  JumpBack(body, position);
+  PatchTo(skip, Here());
+  PatchTo(done, Here());
+  for (const std::int32_t jump : loops_.back().breaks) PatchTo(jump, Here());
+  loops_.pop_back();
+}
+
+void Compiler::CaseStatement() {
+  Expect(Tok::Case);
+  const std::int32_t position = token_.position;
+  Operand selector = Expression();
+  if (!selector.type->IsOrdinal()) Fail(position, "Ordinal expression expected");
+  Materialize(selector);
+  const std::int32_t slot = AllocateTemp(1);
+  Emit(Op::StoreLocal, slot);
+  Expect(Tok::Of);
+  std::vector<std::int32_t> ends;
+  std::vector<std::pair<std::int64_t, std::int64_t>> seen;
+  while (token_.kind != Tok::EndKw && token_.kind != Tok::Else) {
+    std::vector<std::int32_t> matches;
+    do {
+      const std::int32_t labelPosition = token_.position;
+      Operand low = ConstantExpression();
+      Operand high = low;
+      if (Accept(Tok::DotDot)) high = ConstantExpression();
+      for (const Operand* label : {&low, &high}) {
+        const bool fits = label->type->IsOrdinal() && label->type->kind == selector.type->kind &&
+                          (label->type->kind == TypeKind::Integer || label->type->Ordinal() == selector.type->Ordinal());
+        if (!fits) Fail(labelPosition, "Incompatible types: '" + TypeText(label->type) + "' and '" + TypeText(selector.type) + "'");
+      }
+      for (const auto& [from, to] : seen) {
+        if (low.value.i <= to && high.value.i >= from) Fail(labelPosition, "Duplicate case label");
+      }
+      seen.emplace_back(low.value.i, high.value.i);
+      Emit(Op::LoadLocal, slot);
+      if (low.value.i == high.value.i) {
+        Emit(Op::PushInt, 0, low.value.i);
+        Emit(Op::EqI);
+        matches.push_back(Emit(Op::JumpIfTrue));
+      } else {
+        Emit(Op::PushInt, 0, low.value.i);
+        Emit(Op::GeI);
+        const std::int32_t below = Emit(Op::JumpIfFalse);
+        Emit(Op::LoadLocal, slot);
+        Emit(Op::PushInt, 0, high.value.i);
+        Emit(Op::LeI);
+        matches.push_back(Emit(Op::JumpIfTrue));
+        PatchTo(below, Here());
+      }
+    } while (Accept(Tok::Comma));
+    Expect(Tok::Colon);
+    const std::int32_t next = Emit(Op::Jump);
+    for (const std::int32_t jump : matches) PatchTo(jump, Here());
+    Statement();
+    ends.push_back(Emit(Op::Jump));
+    PatchTo(next, Here());
+    if (!Accept(Tok::Semicolon)) break;
+  }
+  if (Accept(Tok::Else)) StatementList({Tok::EndKw});
+  Expect(Tok::EndKw);
+  for (const std::int32_t jump : ends) PatchTo(jump, Here());
+}
+
+void Compiler::IdentifierStatement() {
+  const std::int32_t position = token_.position;
+  const std::string spelling = token_.spelling;
+  Symbol* symbol = scopes_.Find(token_.text);
+  if (!symbol) Fail(position, "Unknown identifier '" + spelling + "'");
+  Advance();
+  switch (symbol->kind) {
+    case SymbolKind::Variable: {
+      if (symbol == (routine_ ? routine_->resultSymbol : nullptr)) routine_->resultSet = true;
+      Place place = DesignatorFrom(*symbol, position);
+      Assignment(place, position);
+      return;
+    }
+    case SymbolKind::Routine: {
+      const bool ownResult = routine_ && routine_->resultSymbol &&
+                             routine_->routine == &routines_[static_cast<std::size_t>(symbol->routine)];
+      if (ownResult && token_.kind == Tok::Assign) {
+        routine_->resultSet = true;
+        Assignment(VariablePlace(*routine_->resultSymbol, position), position);
+        return;
+      }
+      Call(*symbol, position, true);
+      return;
+    }
+    case SymbolKind::Intrinsic: CallIntrinsic(*symbol, position, true); return;
+    default: Fail(position, "Illegal statement: '" + spelling + "' is not a variable or a procedure");
+  }
+}
+
+void Compiler::Assignment(Place place, std::int32_t position) {
+  const std::int32_t assignPosition = token_.position;
+  if (token_.kind != Tok::Assign) {
+    if (token_.kind == Tok::Equal) Fail(assignPosition, "':=' expected but '=' found");
+    Unexpected("':='");
+  }
+  Advance();
+  Operand value = Expression();
+  Convert(value, place.type, assignPosition);
+  NarrowFor(value.type, place.type);
+  sourcePosition_ = position;
+  Store(place);
+}
+
+}  // namespace tormix::script
