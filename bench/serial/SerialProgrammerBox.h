@@ -32,8 +32,6 @@ namespace tormix::bench {
 //
 // The box feeds its socket from its own supply for as long as it is on the line: DTR is
 // a data line here (the one the program's power-off drops), so it cannot be the supply.
-// A target's change of its own outputs that comes only with time reaches CTS at the box's
-// next event on the line; the chip models here answer at the line changes themselves.
 class SerialProgrammerBox : public simpc::SerialPeer {
  public:
   static constexpr std::uint32_t kBaud = 38400;
@@ -58,6 +56,8 @@ class SerialProgrammerBox : public simpc::SerialPeer {
   void Disconnected(simpc::VirtualTime now) override;
   void CharacterFromPc(const simpc::SerialCharacter& character, simpc::VirtualTime now) override;
   void ControlLinesChanged(std::uint8_t lines, simpc::VirtualTime now) override;
+  // CTS is looked at: the target catches up with the time, and CTS follows its input line.
+  void StatusLinesSampled(simpc::VirtualTime now) override { UpdateCts(now); }
 
  private:
   void Take(std::uint8_t byte, simpc::VirtualTime now, simpc::VirtualTime frameEnd);
