@@ -63,6 +63,9 @@ void SerialProgrammerBox::ControlLinesChanged(std::uint8_t lines, simpc::Virtual
 void SerialProgrammerBox::CharacterFromPc(const simpc::SerialCharacter& character, simpc::VirtualTime now) {
   const simpc::SampledCharacter sampled = simpc::SampleCharacter(character, frame_);
   if (!sampled.started) return;
+  // A frame's bytes come back to back; after a pause the box looks for a new frame.
+  if (character.start > lastCharacterEnd_ + kFrameGap) received_.clear();
+  lastCharacterEnd_ = character.End();
   if (sampled.framingError || sampled.breakSeen || sampled.parityError) {
     received_.clear();
     return;

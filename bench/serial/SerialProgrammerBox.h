@@ -21,7 +21,7 @@ namespace tormix::bench {
 // is answered with a refusal status. It knows identify (0x1C), version (0x15, the four
 // numbers in D1..D4) and the line commands 0x1E/0x1F (Output1 pulled low / released) and
 // 0x1A/0x1B (the same for Output2); a byte that arrives broken (a framing error, a break)
-// drops the frame it was part of.
+// drops the frame it was part of, and so does a pause of more than kFrameGap inside a frame.
 //
 // It carries a base unit of its own, with its plug-in adapter and socket, whose outputs
 // follow the PC's lines: asserted RTS pulls Output5 low, dropped DTR Output4, a break on
@@ -39,6 +39,7 @@ class SerialProgrammerBox : public simpc::SerialPeer {
   static constexpr std::uint8_t kRefused = 0xEE;
   static constexpr std::uint8_t kWrongAcknowledge = 0x21;  // what the bad-acknowledge fault sends
   static constexpr simpc::VirtualTime kTurnaround = 100'000;  // ns from a frame's end to the reply
+  static constexpr simpc::VirtualTime kFrameGap = 5'000'000;   // ns of silence that ends a frame
 
   // `trace`: where the socket's pins go (its port scope is ignored: the box has no
   // printer port).
@@ -77,6 +78,7 @@ class SerialProgrammerBox : public simpc::SerialPeer {
   std::uint8_t pcLines_ = 0;          // DTR, RTS, break as the PC drives them
   std::uint8_t commandOutputs_ = 0;   // Output1, Output2 pulled low by line commands (bits 0, 1)
   bool ctsAsserted_ = false;
+  simpc::VirtualTime lastCharacterEnd_ = 0;
   std::vector<std::uint8_t> received_;  // the frame being taken
   std::deque<std::array<std::uint8_t, 9>> frames_;
 };
