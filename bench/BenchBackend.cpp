@@ -70,9 +70,10 @@ BenchBackend::BenchBackend(BenchProfile profile, std::span<const ChipModelRow> c
   } else if (adapterPort_) {
     PlugBaseUnit(*adapter, part);
   }
-  // The serial lines report their levels at once, so they are listened to only once every
-  // signal of the trace is declared.
+  // The serial lines report their levels at once, and the box moves its socket's lines as
+  // soon as it is on the line, so both wait until every signal of the trace is declared.
   for (auto& trace : serialTraces_) trace->Attach();
+  if (box_) boxPort_->Connect(box_.get());
 }
 
 BaseUnitTrace BenchBackend::TraceSetup(std::string portScope, bool holdsSocket) const {
@@ -107,7 +108,6 @@ void BenchBackend::HangSerialProgrammer(const AdapterRow& adapter, const ChipMod
     socketUnit_->Insert(MakeChip(*part), 0);
     socketPart_ = std::string(part->part);
   }
-  boxPort_->Connect(box_.get());
 }
 
 BenchBackend::~BenchBackend() {

@@ -22,6 +22,7 @@ const std::vector<Command>& AllCommands() {
       VerifyCommand(),
       BlankCommand(),
       EraseCommand(),
+      SerialProgrammerCommand(),
   };
   return commands;
 }

@@ -13,5 +13,6 @@ Command VerifyCommand();
 Command BlankCommand();
 Command EraseCommand();
 Command DevicesCommand();
+Command SerialProgrammerCommand();
 
 }  // namespace tormix::cli

@@ -28,9 +28,9 @@ BaseUnitTrace SocketOnly(BaseUnitTrace trace) {
 }
 
 // The adapter's first input line: the device's data output, which the box reports on CTS.
-std::string InputPinOf(const AdapterRow& adapter) {
+std::string_view InputPinOf(const AdapterRow& adapter) {
   for (const AdapterRoute& route : adapter.routes) {
-    if (!IsOutput(route.line)) return std::string(route.pin);
+    if (!IsOutput(route.line)) return route.pin;
   }
   return {};
 }
@@ -39,8 +39,7 @@ std::string InputPinOf(const AdapterRow& adapter) {
 
 SerialProgrammerBox::SerialProgrammerBox(const AdapterRow& adapter, FaultHooks& faults,
                                          std::array<std::uint8_t, 4> version, BaseUnitTrace trace)
-    : faults_(faults), version_(version), unit_(adapter, faults, StopButton{}, SocketOnly(std::move(trace))),
-      inputPin_(InputPinOf(adapter)) {}
+    : faults_(faults), version_(version), unit_(adapter, faults, StopButton{}, SocketOnly(std::move(trace))) {}
 
 void SerialProgrammerBox::Connected(simpc::SerialPeerLine& line, simpc::VirtualTime now) {
   line_ = &line;
@@ -148,7 +147,9 @@ void SerialProgrammerBox::Apply(simpc::VirtualTime now) {
 void SerialProgrammerBox::UpdateCts(simpc::VirtualTime now) {
   if (!line_) return;
   unit_.InputPins(now);  // lets the target catch up with the time
-  const bool asserted = !inputPin_.empty() && !unit_.PinHigh(inputPin_);
+  // The adapter may have changed since the last look (a socket that follows the device).
+  const std::string_view input = InputPinOf(unit_.Adapter());
+  const bool asserted = !input.empty() && !unit_.PinHigh(input);
   if (asserted == ctsAsserted_) return;
   ctsAsserted_ = asserted;
   line_->SetStatusLines(asserted ? kCts : 0, now);

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <string>
 #include <vector>
 
 #include "platform/simpc/SerialPeer.h"
@@ -72,7 +71,6 @@ class SerialProgrammerBox : public simpc::SerialPeer {
   FaultHooks& faults_;
   std::array<std::uint8_t, 4> version_;
   BaseUnit unit_;
-  std::string inputPin_;  // the adapter's input line that CTS reports; empty: none
   simpc::SerialFrame frame_ = simpc::SerialFrame::ForBaud(kBaud);
   simpc::SerialPeerLine* line_ = nullptr;
   std::uint8_t pcLines_ = 0;          // DTR, RTS, break as the PC drives them
