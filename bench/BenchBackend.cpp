@@ -64,18 +64,32 @@ BenchBackend::BenchBackend(BenchProfile profile, std::span<const ChipModelRow> c
     for (const auto& uart : pc_.Uarts()) serialTraces_.push_back(std::make_unique<SerialLineTrace>(*trace_, *uart));
   }
   adapterPort_ = profile_.adapterPort.empty() ? nullptr : pc_.FindPrinterPort(profile_.adapterPort);
-  if (adapterPort_) PlugBaseUnit(*adapter, part);
-  // The serial lines report their levels at once, so they are listened to only once every
-  // signal of the trace is declared.
+  if (!profile_.serialProgrammerPort.empty()) {
+    HangSerialProgrammer(*adapter, part);
+    if (adapterPort_) PlugBaseUnit(BareBaseUnit(), nullptr);
+  } else if (adapterPort_) {
+    PlugBaseUnit(*adapter, part);
+  }
+  // The serial lines report their levels at once, and the box moves its socket's lines as
+  // soon as it is on the line, so both wait until every signal of the trace is declared.
   for (auto& trace : serialTraces_) trace->Attach();
+  if (box_) boxPort_->Connect(box_.get());
+}
+
+BaseUnitTrace BenchBackend::TraceSetup(std::string portScope, bool holdsSocket) const {
+  BaseUnitTrace setup;
+  setup.file = trace_.get();
+  setup.portScope = std::move(portScope);
+  if (!holdsSocket) setup.targetScope.clear();
+  if (profile_.socket == SocketChoice::Auto) setup.targetPins = EveryAdapterPin();
+  return setup;
 }
 
 void BenchBackend::PlugBaseUnit(const AdapterRow& adapter, const ChipModelRow* part) {
-  BaseUnitTrace setup;
-  setup.file = trace_.get();
-  setup.portScope = adapterPort_->Name();
-  if (profile_.socket == SocketChoice::Auto) setup.targetPins = EveryAdapterPin();
-  baseUnit_ = std::make_unique<BaseUnit>(adapter, faults_, StopButton(profile_.stopPresses, &pc_.Clock()), setup);
+  const bool holdsSocket = !box_;
+  baseUnit_ = std::make_unique<BaseUnit>(adapter, faults_, StopButton(profile_.stopPresses, &pc_.Clock()),
+                                         TraceSetup(adapterPort_->Name(), holdsSocket));
+  if (holdsSocket) socketUnit_ = baseUnit_.get();
   if (part) {
     baseUnit_->Insert(MakeChip(*part), 0);
     socketPart_ = std::string(part->part);
@@ -83,7 +97,21 @@ void BenchBackend::PlugBaseUnit(const AdapterRow& adapter, const ChipModelRow* p
   adapterPort_->Plug(baseUnit_.get());
 }
 
+void BenchBackend::HangSerialProgrammer(const AdapterRow& adapter, const ChipModelRow* part) {
+  boxPort_ = pc_.FindUart(profile_.serialProgrammerPort);
+  if (!boxPort_) {
+    throw PlatformFault(profile_.Where(profile_.serialProgrammerLine) + ": the PC has no " + profile_.serialProgrammerPort);
+  }
+  box_ = std::make_unique<SerialProgrammerBox>(adapter, faults_, profile_.serialProgrammerVersion, TraceSetup({}, true));
+  socketUnit_ = &box_->Unit();
+  if (part) {
+    socketUnit_->Insert(MakeChip(*part), 0);
+    socketPart_ = std::string(part->part);
+  }
+}
+
 BenchBackend::~BenchBackend() {
+  if (boxPort_) boxPort_->Connect(nullptr);  // takes the bus itself
   if (adapterPort_) pc_.Bus().WithBusHeld([&] { adapterPort_->Plug(nullptr); });
 }
 
@@ -106,7 +134,7 @@ std::optional<std::string> BenchBackend::SaveMemoryOf(Target& target) {
 }
 
 void BenchBackend::TakeOutChip(simpc::VirtualTime now) {
-  std::unique_ptr<Target> out = baseUnit_->Remove(now);
+  std::unique_ptr<Target> out = socketUnit_->Remove(now);
   socketPart_.clear();
   if (out) {
     if (auto failed = SaveMemoryOf(*out)) failedSaves_.push_back(*failed);
@@ -116,9 +144,9 @@ void BenchBackend::TakeOutChip(simpc::VirtualTime now) {
 std::vector<std::string> BenchBackend::SaveKeptState() {
   std::vector<std::string> failed = std::move(failedSaves_);
   failedSaves_.clear();
-  if (!baseUnit_) return failed;
+  if (!socketUnit_) return failed;
   pc_.Bus().WithBusHeld([&] {
-    for (Target* target : {baseUnit_->InSocket(), baseUnit_->PulledOut()}) {
+    for (Target* target : {socketUnit_->InSocket(), socketUnit_->PulledOut()}) {
       if (!target) continue;
       if (auto problem = SaveMemoryOf(*target)) failed.push_back(*problem);
     }
@@ -127,11 +155,11 @@ std::vector<std::string> BenchBackend::SaveKeptState() {
 }
 
 bool BenchBackend::DeviceChosen(std::string_view part) {
-  if (profile_.socket != SocketChoice::Auto || !baseUnit_) return false;
+  if (profile_.socket != SocketChoice::Auto || !socketUnit_) return false;
   const ChipModelRow* row = FindChipModel(chips_, part);
   const AdapterRow* adapter = row ? FindAdapter(row->adapter) : nullptr;
   const bool stays = pc_.Bus().WithBusHeld([&] {
-    if (adapter && row->part == socketPart_ && baseUnit_->InSocket()) return true;
+    if (adapter && row->part == socketPart_ && socketUnit_->InSocket()) return true;
     // The chip that was in goes first: it may hold the file the next one keeps its memory in.
     TakeOutChip(pc_.Clock().Now());
     return false;
@@ -142,8 +170,8 @@ bool BenchBackend::DeviceChosen(std::string_view part) {
   std::unique_ptr<Target> chip = MakeChip(*row);
   pc_.Bus().WithBusHeld([&] {
     const simpc::VirtualTime now = pc_.Clock().Now();
-    if (&baseUnit_->Adapter() != adapter) baseUnit_->PlugAdapter(*adapter, now);
-    baseUnit_->Insert(std::move(chip), now);
+    if (&socketUnit_->Adapter() != adapter) socketUnit_->PlugAdapter(*adapter, now);
+    socketUnit_->Insert(std::move(chip), now);
     socketPart_ = std::string(row->part);
   });
   return true;
@@ -151,12 +179,21 @@ bool BenchBackend::DeviceChosen(std::string_view part) {
 
 std::string BenchBackend::Describe() const {
   std::string text = pc_.Describe();
+  std::string socket = socketPart_.empty() ? "empty" : socketPart_;
+  if (profile_.socket == SocketChoice::Auto) socket += " (follows the programmer's device)";
+  auto unitText = [&](const BaseUnit& unit) {
+    if (&unit != socketUnit_) return std::string(unit.Adapter().name) + ", no socket in use";
+    return std::string(unit.Adapter().name) + ", socket " + socket;
+  };
   if (!baseUnit_) {
     text += "Base unit: not plugged in (no printer port)\n";
   } else {
-    std::string socket = socketPart_.empty() ? "empty" : socketPart_;
-    if (profile_.socket == SocketChoice::Auto) socket += " (follows the programmer's device)";
-    text += "Base unit: on " + adapterPort_->Name() + ", " + std::string(baseUnit_->Adapter().name) + ", socket " + socket + "\n";
+    text += "Base unit: on " + adapterPort_->Name() + ", " + unitText(*baseUnit_) + "\n";
+  }
+  if (box_) {
+    const auto& v = box_->Version();
+    text += "Serial programmer: on " + boxPort_->Name() + ", version " + std::to_string(v[0]) + "." + std::to_string(v[1]) +
+            "." + std::to_string(v[2]) + "." + std::to_string(v[3]) + ", " + unitText(box_->Unit()) + "\n";
   }
   text += "Chip memory: " + (profile_.memoryDirectory.empty() ? std::string("for the run only") : profile_.memoryDirectory) + "\n";
   text += "Stop Button: " + (profile_.stopPresses.empty() ? std::string("never pressed")

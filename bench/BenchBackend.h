@@ -12,6 +12,7 @@
 #include "bench/adapter/BaseUnit.h"
 #include "bench/chips/ChipCatalogue.h"
 #include "bench/faults/Faults.h"
+#include "bench/serial/SerialProgrammerBox.h"
 #include "bench/trace/SerialLineTrace.h"
 #include "bench/trace/VcdTrace.h"
 
@@ -47,8 +48,13 @@ class BenchBackend : public Backend {
 
   simpc::SimPc& Pc() { return pc_; }
   const BenchProfile& Profile() const { return profile_; }
-  // The base unit, or null when the simulated PC has no printer port.
+  // The base unit on the printer port, or null when the simulated PC has none.
   BaseUnit* Adapter() { return baseUnit_.get(); }
+  // The serial programmer box, or null when the profile hangs none on a COM port.
+  SerialProgrammerBox* SerialProgrammer() { return box_.get(); }
+  // The unit whose socket the profile's adapter and chip fill: the box's when there is a
+  // box, else the base unit; null when there is neither.
+  BaseUnit* SocketUnit() { return socketUnit_; }
   FaultHooks& Faults() { return faults_; }
   VcdTrace* Trace() { return trace_.get(); }
 
@@ -60,6 +66,10 @@ class BenchBackend : public Backend {
  private:
   std::unique_ptr<Target> MakeChip(const ChipModelRow& row) const;
   void PlugBaseUnit(const AdapterRow& adapter, const ChipModelRow* part);
+  void HangSerialProgrammer(const AdapterRow& adapter, const ChipModelRow* part);
+  // What the trace shows of a unit, on `portScope` (empty: no printer port) and, when it
+  // holds the socket, the target's pins.
+  BaseUnitTrace TraceSetup(std::string portScope, bool holdsSocket) const;
   // Takes the chip out of the socket, its memory saved; a failure is kept for SaveKeptState.
   void TakeOutChip(simpc::VirtualTime now);
   // Saves `target`'s memory, if it keeps any: the line to report when that fails.
@@ -73,6 +83,9 @@ class BenchBackend : public Backend {
   std::vector<std::unique_ptr<SerialLineTrace>> serialTraces_;  // after the trace: they go first
   std::unique_ptr<BaseUnit> baseUnit_;
   simpc::PrinterPort* adapterPort_ = nullptr;
+  std::unique_ptr<SerialProgrammerBox> box_;
+  simpc::Uart16550* boxPort_ = nullptr;
+  BaseUnit* socketUnit_ = nullptr;
   std::string socketPart_;  // the part in the socket, if any
   std::vector<std::string> failedSaves_;  // of chips taken out of the socket
 };

@@ -110,6 +110,20 @@ simpc::SimPortConfig ParsePort(std::string_view value, std::string_view kind, st
   return {std::string(words[0]), static_cast<std::uint16_t>(*base)};
 }
 
+// "1.0.0.0": four numbers 0..255.
+std::array<std::uint8_t, 4> ParseVersion(std::string_view value) {
+  const std::vector<std::string_view> parts = Split(value, '.');
+  std::array<std::uint8_t, 4> version{};
+  bool ok = parts.size() == version.size();
+  for (std::size_t i = 0; ok && i < parts.size(); ++i) {
+    const auto number = ParseUnsigned(parts[i]);
+    ok = number && *number <= 0xFF && parts[i].find_first_not_of("0123456789") == std::string_view::npos;
+    if (ok) version[i] = static_cast<std::uint8_t>(*number);
+  }
+  if (!ok) throw LineError{"a version is four numbers from 0 to 255 such as 1.0.0.0, not \"" + std::string(value) + "\""};
+  return version;
+}
+
 std::vector<StopPress> ParseStopPresses(std::string_view value) {
   std::vector<StopPress> presses;
   if (value == "never") return presses;
@@ -287,6 +301,15 @@ BenchProfile ParseBenchProfile(std::string_view text, const std::string& source,
         profile.socket = value.empty() ? SocketChoice::Empty : value == "auto" ? SocketChoice::Auto : SocketChoice::Part;
         profile.socketPart = profile.socket == SocketChoice::Part ? std::string(value) : std::string();
         profile.socketLine = line;
+      } else if (key == "serial-programmer") {
+        if (value != "none" && !value.empty() &&
+            !(value.size() == 4 && value.substr(0, 3) == "COM" && value[3] >= '1' && value[3] <= '4')) {
+          throw LineError{"the serial programmer hangs on a port COM1 to COM4, or none"};
+        }
+        profile.serialProgrammerPort = value == "none" ? std::string() : std::string(value);
+        profile.serialProgrammerLine = line;
+      } else if (key == "serial-programmer-version") {
+        profile.serialProgrammerVersion = ParseVersion(value);
       } else if (key == "memory") {
         if (value.empty()) throw LineError{"memory names a directory, or none"};
         profile.memoryDirectory = value == "none" ? std::string() : ResolvePath(value, baseDirectory);
@@ -311,8 +334,8 @@ BenchProfile ParseBenchProfile(std::string_view text, const std::string& source,
         profile.traceFile = value.empty() ? std::string() : ResolvePath(value, baseDirectory);
       } else {
         throw LineError{"unknown key \"" + key +
-                        "\" (keys: family, bus-cost, lpt, com, adapter-port, adapter, socket, memory, "
-                        "stop-button, fault-seed, fault, trace)"};
+                        "\" (keys: family, bus-cost, lpt, com, adapter-port, adapter, socket, serial-programmer, "
+                        "serial-programmer-version, memory, stop-button, fault-seed, fault, trace)"};
       }
     } catch (const LineError& error) {
       throw fail(line, error.message);
@@ -336,6 +359,14 @@ BenchProfile ParseBenchProfile(std::string_view text, const std::string& source,
     throw fail(adapterPortLine, "the base unit hangs on " + profile.adapterPort + ", which the profile does not give");
   }
   if (profile.pc.printerPorts.empty()) profile.adapterPort.clear();
+  if (!profile.serialProgrammerPort.empty()) {
+    bool comFound = false;
+    for (const auto& port : profile.pc.serialPorts) comFound = comFound || port.name == profile.serialProgrammerPort;
+    if (!comFound) {
+      throw fail(profile.serialProgrammerLine,
+                 "the serial programmer hangs on " + profile.serialProgrammerPort + ", which the profile does not give");
+    }
+  }
   return profile;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,12 @@ struct BenchProfile {
   std::string memoryDirectory = DefaultMemoryDirectory();
   // One file that holds the memory of whatever part is in the socket, over the directory.
   std::string chipImage;
+  // The serial programmer box: the COM port it hangs on (empty: none) and the firmware
+  // version it reports. With a box, the adapter and the socket are the box's, and the base
+  // unit on the printer port stays bare.
+  std::string serialProgrammerPort;
+  std::array<std::uint8_t, 4> serialProgrammerVersion{1, 0, 0, 0};
+  int serialProgrammerLine = 0;
   std::vector<StopPress> stopPresses;
   FaultPlan faults;
   std::string traceFile;  // empty: no trace
@@ -58,6 +66,9 @@ struct BenchProfile {
 //   adapter-port = LPT1            where the base unit hangs (default: the first printer port)
 //   adapter = none | i2c ...       the plug-in adapter
 //   socket = | auto | 24C02        no chip, the one the programmer's device needs, or a part
+//   serial-programmer = COM2 | none   the serial programmer box on that port, holding the
+//                                  adapter and the socket (default: none)
+//   serial-programmer-version = 1.0.0.0   the firmware version the box reports
 //   memory = DIR | none            where chips keep their memory between runs
 //   stop-button = never | at 2.5s [for 100ms], wall 5s ...   the presses, comma-separated
 //   fault-seed = 42 | random

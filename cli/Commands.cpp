@@ -24,6 +24,7 @@ const std::vector<Command>& AllCommands() {
       BlankCommand(),
       EraseCommand(),
       ScriptCommand(),
+      SerialProgrammerCommand(),
   };
   return commands;
 }

@@ -15,5 +15,6 @@ Command EraseCommand();
 Command DevicesCommand();
 Command HwinfoCommand();
 Command ScriptCommand();
+Command SerialProgrammerCommand();
 
 }  // namespace tormix::cli

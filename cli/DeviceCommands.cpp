@@ -72,6 +72,8 @@ int RunDevice(CommandContext& context, DeviceOperation operation) {
   CliSession cli(context, "auto");
   Session* session = cli.Get();
   if (!session) return kExitUsage;
+  // For this run only: the setting in the store stays as it is.
+  if (line.Flag("serial-programmer")) session->portSettings.TormixSerialProgrammer = true;
   if (NeedsCalibration(session->portSettings)) ShowWarning(session->Ui(), kCalibrationWarningText);
   BreakOnInterrupt interrupt(session->BreakFlag);
   HexDocument image;
@@ -101,6 +103,7 @@ std::vector<OptionSpec> DeviceOptions(std::vector<OptionSpec> own) {
   own.push_back({"end", "HEX", "last address of the range (default: the device's last)"});
   own.push_back({"chip", "NAME", "the bench's socket: auto (the device's own part, the default), none, or a part"});
   own.push_back({"chip-image", "FILE", "the socket chip's memory as raw bytes, kept between runs"});
+  own.push_back({"serial-programmer", "", "drive the device through the Tormix Serial Programmer on the COM port, for this run"});
   return own;
 }
 

@@ -141,6 +141,14 @@ bool RtsOffApi(Session& session) {
   return IsOpen(session) && session.SerialApi().EscapeFunction(session.Com.ComHandle, SerialFunction::ClearRts);
 }
 
+std::uint32_t ComReadApi(Session& session, std::span<std::uint8_t> buffer) {
+  if (!IsOpen(session)) return 0;
+  std::uint32_t transferred = 0;
+  const bool read = session.SerialApi().Read(session.Com.ComHandle, buffer.data(),
+                                             static_cast<std::uint32_t>(buffer.size()), &transferred);
+  return read ? transferred : 0;
+}
+
 std::optional<std::uint16_t> ComDivisorForBaud(std::uint32_t baud) {
   if (baud == 0) return std::nullopt;
   for (const auto& [rate, divisor] : kDivisorTable) {

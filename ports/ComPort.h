@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "session/Session.h"
 
@@ -43,6 +44,9 @@ bool SetComTimeouts(Session& session, std::uint32_t readInterval, std::uint32_t 
                     std::uint32_t writeTotalConstant);
 bool RtsOnApi(Session& session);
 bool RtsOffApi(Session& session);
+// One read call through the system into `buffer`, bounded by the time-outs: how many bytes
+// came (0 when the port is closed or the call failed).
+std::uint32_t ComReadApi(Session& session, std::span<std::uint8_t> buffer);
 
 // The divisor of the UART's 1.8432 MHz clock for `baud`: the fixed table of the usual
 // rates, otherwise round(1 843 320 / (16 × baud)), ties to even. Empty for 0 baud and for a

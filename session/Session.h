@@ -129,6 +129,9 @@ class Session {
 
   // The serial port (one serial activity at a time, unguarded).
   ComPortState Com;
+  // The serial programmer's firmware version as its last successful version reply gave
+  // it ("1.0.0.0"); empty until a programmer answered.
+  std::string SerProgVersion;
 
  private:
   std::unique_ptr<Backend> backend_;

@@ -3,7 +3,6 @@
 namespace tormix::bench {
 
 namespace {
-constexpr const char* kTargetScope = "target";
 constexpr std::array<const char*, 5> kStatusPins{"BUSY", "ACK", "PE", "SLCT", "ERROR"};
 constexpr std::uint8_t kStatusBit(std::size_t index) { return static_cast<std::uint8_t>(0x80 >> index); }
 }  // namespace
@@ -22,28 +21,33 @@ void BaseUnit::DeclareTrace(BaseUnitTrace trace) {
   if (!trace.file) return;
   trace_ = trace.file;
   using Level = VcdTrace::Level;
-  for (std::size_t k = 0; k < dataSignals_.size(); ++k) {
-    dataSignals_[k] = trace_->Declare(trace.portScope, "D" + std::to_string(k), (data_ >> k) & 1 ? Level::High : Level::Low);
+  portTraced_ = !trace.portScope.empty();
+  if (portTraced_) {
+    for (std::size_t k = 0; k < dataSignals_.size(); ++k) {
+      dataSignals_[k] = trace_->Declare(trace.portScope, "D" + std::to_string(k), (data_ >> k) & 1 ? Level::High : Level::Low);
+    }
+    strobeSignal_ = trace_->Declare(trace.portScope, "STROBE", supplyRequested_ ? Level::Low : Level::High);
+    const std::uint8_t pins = PinLevels();
+    for (std::size_t i = 0; i < kStatusPins.size(); ++i) {
+      statusSignals_[i] = trace_->Declare(trace.portScope, kStatusPins[i], pins & kStatusBit(i) ? Level::High : Level::Low);
+    }
   }
-  strobeSignal_ = trace_->Declare(trace.portScope, "STROBE", supplyRequested_ ? Level::Low : Level::High);
-  const std::uint8_t pins = PinLevels();
-  for (std::size_t i = 0; i < kStatusPins.size(); ++i) {
-    statusSignals_[i] = trace_->Declare(trace.portScope, kStatusPins[i], pins & kStatusBit(i) ? Level::High : Level::Low);
-  }
+  targetTraced_ = !trace.targetScope.empty();
+  if (!targetTraced_) return;
   if (trace.targetPins.empty()) {
     for (const Line& line : lines_) trace.targetPins.push_back(line.pin);
   }
   for (const std::string& pin : trace.targetPins) {
     const LineId id = FindLine(pin);
     const Level level = id == kNoLine ? Level::Open : lines_[id].high ? Level::High : Level::Low;
-    const VcdTrace::Signal signal = trace_->Declare(kTargetScope, pin, level);
+    const VcdTrace::Signal signal = trace_->Declare(trace.targetScope, pin, level);
     pinSignals_.emplace_back(pin, signal);
     if (id != kNoLine) {
       lines_[id].signal = signal;
       lines_[id].traced = true;
     }
   }
-  vccSignal_ = trace_->Declare(kTargetScope, "VCC", supplied_ ? Level::High : Level::Low);
+  vccSignal_ = trace_->Declare(trace.targetScope, "VCC", supplied_ ? Level::High : Level::Low);
 }
 
 void BaseUnit::Wire(const AdapterRow& adapter) {
@@ -71,7 +75,7 @@ void BaseUnit::Wire(const AdapterRow& adapter) {
 void BaseUnit::PlugAdapter(const AdapterRow& adapter, simpc::VirtualTime now) {
   Remove(now);
   Wire(adapter);
-  if (!trace_) return;
+  if (!targetTraced_) return;
   for (const auto& [pin, signal] : pinSignals_) {
     const LineId id = FindLine(pin);
     if (id == kNoLine) {
@@ -150,13 +154,13 @@ void BaseUnit::SwitchSupply(bool on, simpc::VirtualTime now) {
   if (on) {
     if (supplied_ || (faults_.Armed(Fault::SupplyOff) && faults_.Strikes(Fault::SupplyOff, now))) return;
     supplied_ = true;
-    if (trace_) trace_->Change(vccSignal_, true, now);
+    if (targetTraced_) trace_->Change(vccSignal_, true, now);
     if (target_) target_->SupplyChanged(true, now);
     return;
   }
   if (!supplied_) return;
   supplied_ = false;
-  if (trace_) trace_->Change(vccSignal_, false, now);
+  if (targetTraced_) trace_->Change(vccSignal_, false, now);
   if (target_) target_->SupplyChanged(false, now);
   SettleAll(now);
 }
@@ -164,7 +168,7 @@ void BaseUnit::SwitchSupply(bool on, simpc::VirtualTime now) {
 void BaseUnit::OutputsChanged(std::uint8_t data, std::uint8_t control, simpc::VirtualTime now) {
   UpdateStop(now);
   const bool supply = (control & 0x01) != 0;
-  if (trace_) {
+  if (portTraced_) {
     for (std::size_t k = 0; k < dataSignals_.size(); ++k) trace_->Change(dataSignals_[k], ((data >> k) & 1) != 0, now);
     trace_->Change(strobeSignal_, !supply, now);  // the port drives STROBE inverted
   }
@@ -206,7 +210,7 @@ void BaseUnit::UpdateStop(simpc::VirtualTime now) {
 }
 
 void BaseUnit::TracePins(simpc::VirtualTime now) {
-  if (!trace_) return;
+  if (!portTraced_) return;
   const std::uint8_t pins = PinLevels();
   for (std::size_t i = 0; i < statusSignals_.size(); ++i) {
     trace_->Change(statusSignals_[i], (pins & kStatusBit(i)) != 0, now);

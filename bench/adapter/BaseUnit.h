@@ -19,7 +19,10 @@ namespace tormix::bench {
 // What of the base unit a trace shows.
 struct BaseUnitTrace {
   VcdTrace* file = nullptr;  // none: no trace
+  // The scopes of the port's pins and of the socket's; empty: that side is not traced (a
+  // box that carries the unit has no printer port, a unit whose socket is elsewhere no target).
   std::string portScope = "LPT1";
+  std::string targetScope = "target";
   // The target pins to declare besides VCC: those of every adapter the run may plug in.
   // Empty: the pins of the adapter plugged in at construction.
   std::vector<std::string> targetPins;
@@ -103,6 +106,8 @@ class BaseUnit final : public simpc::LptPeripheral, private Socket {
 
   // The trace, when there is one: the port's pins, then the target's.
   VcdTrace* trace_ = nullptr;
+  bool portTraced_ = false;
+  bool targetTraced_ = false;
   std::array<VcdTrace::Signal, 8> dataSignals_{};
   VcdTrace::Signal strobeSignal_ = 0;
   std::array<VcdTrace::Signal, 5> statusSignals_{};  // BUSY, ACK, PE, SLCT, ERROR

@@ -11,6 +11,9 @@ constexpr std::array<FaultRow, kFaultCount> kFaultTable{{
     {Fault::PullOut, "pull-out", "the target leaves the socket at a line change"},
     {Fault::DropDrive, "drop-drive", "a target's pull to low does not happen"},
     {Fault::FlipDrive, "flip-drive", "a target's change of drive comes out inverted"},
+    {Fault::ProgrammerSilent, "programmer-silent", "the serial programmer does not answer a frame"},
+    {Fault::ProgrammerShort, "programmer-short", "the serial programmer's reply stops a byte short"},
+    {Fault::ProgrammerBadAck, "programmer-bad-ack", "the serial programmer's reply has a wrong acknowledge byte"},
 }};
 
 constexpr bool TableInEnumOrder() {

@@ -20,6 +20,10 @@ enum class Fault : std::uint8_t {
   PullOut,    // the target leaves the socket at a line change, mid-operation
   DropDrive,  // a target's pull to low does not happen: a lost acknowledge, a 0 read as 1
   FlipDrive,  // a target's change of drive comes out inverted: a flipped bit
+  // The serial programmer box, at each reply it owes.
+  ProgrammerSilent,  // no reply at all
+  ProgrammerShort,   // the reply stops a byte short
+  ProgrammerBadAck,  // the reply's status byte is not the acknowledge
   kCount
 };
 constexpr std::size_t kFaultCount = static_cast<std::size_t>(Fault::kCount);

@@ -2,6 +2,7 @@
 
 #include "devices/eeprom/I2cBus.h"
 #include "devices/eeprom/e2BasePanel.h"
+#include "devices/motorola/serprog.h"
 #include "ports/Delays.h"
 #include "ports/LptPins.h"
 #include "devices/eeprom/E2Row.h"
@@ -31,6 +32,10 @@ std::uint8_t TI2CFrame::ControlByte(std::uint32_t address) {
 }
 
 bool TI2CFrame::Connect() {
+  return session_.portSettings.TormixSerialProgrammer ? ConnectSerialProgrammer() : ConnectAdapter();
+}
+
+bool TI2CFrame::ConnectAdapter() {
   if (!RequirePrinterPort(session_)) return false;
   I2cBus& lines = I2cBus::Of(session_);
   lines.SclLow = SetOutput5;
@@ -46,6 +51,25 @@ bool TI2CFrame::Connect() {
     ClearOutput1(session_);
   } else {
     SetOutput1(session_);
+  }
+  return true;
+}
+
+// The programmer carries the adapter's lines: SCL on RTS, SDA on DTR and back on CTS, pin 7
+// by its line commands.
+bool TI2CFrame::ConnectSerialProgrammer() {
+  const SerialProgrammerLines& serial = SerialProgrammerLineMap();
+  I2cBus& lines = I2cBus::Of(session_);
+  lines.SclLow = serial.SetOutput5;
+  lines.SclHigh = serial.ClearOutput5;
+  lines.SdaLow = serial.SetOutput4;
+  lines.SdaHigh = serial.ClearOutput4;
+  lines.SdaRead = serial.ReadDataInput;
+  if (!SerProgFind(session_)) return false;
+  if (I2cOf(Row()).pin7Open == 1) {
+    serial.ClearOutput1(session_);
+  } else {
+    serial.SetOutput1(session_);
   }
   return true;
 }

@@ -16,6 +16,8 @@ class TI2CFrame : public TE2BaseFrame {
   explicit TI2CFrame(Session& session);
 
   bool Transfer(E2Command command, std::uint16_t& word, DeviceRow row, std::uint32_t address) override;
+  // Fills the I2C bus's lines from the printer-port adapter, or in serial-programmer mode
+  // from the programmer's lines once it is found; false when the one in use is missing.
   bool Connect() override;
   // As the base, except that the one preliminary command is a read of the first location.
   bool ProgramDevice() override;
@@ -23,6 +25,10 @@ class TI2CFrame : public TE2BaseFrame {
   // The device-address byte for an address: 1010, the address bits 8..10 as block bits,
   // device pins A2..A0 taken as 0.
   static std::uint8_t ControlByte(std::uint32_t address);
+
+ private:
+  bool ConnectAdapter();
+  bool ConnectSerialProgrammer();
 };
 
 // The family's entry in the programmer: the serial-EEPROM panel serves it.

@@ -93,6 +93,9 @@ class SerialPeer {
   virtual void CharacterFromPc(const SerialCharacter& character, VirtualTime now) = 0;
   // The PC's DTR, RTS or break changed (serialline::kDtr, kRts, kBreak).
   virtual void ControlLinesChanged(std::uint8_t lines, VirtualTime now) = 0;
+  // The PC is about to read its modem inputs: a peer whose status lines follow something
+  // that moves by itself (a chip's output) sets them now.
+  virtual void StatusLinesSampled(VirtualTime now) { (void)now; }
 };
 
 // The serial line as a trace records it. Data lines: true = mark (idle, stop bit, data 1);

@@ -336,6 +336,7 @@ std::uint8_t Uart16550::InterruptIdentification(VirtualTime now) const {
 
 std::uint8_t Uart16550::Read(std::uint16_t offset, VirtualTime now) {
   Settle(now);
+  if (offset == kModemStatus && peer_ && !Loopback()) peer_->StatusLinesSampled(now);
   std::uint8_t value = 0xFF;
   const bool latch = (lcr_ & kLcrDivisorLatch) != 0;
   switch (offset) {

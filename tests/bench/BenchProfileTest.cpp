@@ -124,6 +124,10 @@ TEST(BenchProfile, ABadLineIsRefusedByItsNumber) {
       {"fault = drop-drive 2", "line 1: a fault's chance is a number from 0 to 1"},
       {"fault = drop-drive 0.1\nfault = drop-drive 0.2", "line 2: fault drop-drive is given twice"},
       {"memory =", "line 1: memory names a directory, or none"},
+      {"serial-programmer = LPT1", "line 1: the serial programmer hangs on a port COM1 to COM4, or none"},
+      {"com = COM1 0x3F8\nserial-programmer = COM2", "line 2: the serial programmer hangs on COM2, which the profile does not give"},
+      {"serial-programmer-version = 1.0.256.0", "line 1: a version is four numbers from 0 to 255"},
+      {"serial-programmer-version = 1.0.0", "line 1: a version is four numbers from 0 to 255"},
   };
   for (const auto& [text, expected] : cases) {
     const std::string error = ErrorOf(text);
@@ -177,6 +181,22 @@ TEST(BenchBackend, AnAutoSocketFollowsTheProgrammersDevice) {
 
   BenchBackend fixed(BenchProfile{}, kProbeCatalogue);
   EXPECT_FALSE(fixed.DeviceChosen("PROBE1")) << "only an auto socket follows";
+}
+
+TEST(BenchBackend, WithASerialProgrammerTheBoxHoldsTheSocketAndTheBaseUnitStaysBare) {
+  const BenchProfile profile =
+      ParseBenchProfile("family = 9x\nserial-programmer = COM1\nserial-programmer-version = 3.2.1.0\nsocket = auto\n", "p.ini", "/");
+  BenchBackend bench(profile, kProbeCatalogue);
+  ASSERT_NE(bench.SerialProgrammer(), nullptr);
+  EXPECT_EQ(bench.SocketUnit(), &bench.SerialProgrammer()->Unit());
+  EXPECT_EQ(bench.Pc().FindUart("COM1")->Connected(), bench.SerialProgrammer());
+  ASSERT_TRUE(bench.DeviceChosen("PROBE1"));
+  EXPECT_NE(bench.SerialProgrammer()->Unit().InSocket(), nullptr);
+  EXPECT_EQ(bench.SerialProgrammer()->Unit().Adapter().key, "i2c");
+  EXPECT_EQ(bench.Adapter()->InSocket(), nullptr);
+  EXPECT_EQ(bench.Adapter()->Adapter().key, "none");
+  EXPECT_NE(bench.Describe().find("Serial programmer: on COM1, version 3.2.1.0, I2C Adapter, socket PROBE1"), std::string::npos)
+      << bench.Describe();
 }
 
 TEST(BenchBackend, OneChipImageServesEachPartTheSocketTakesInTurn) {

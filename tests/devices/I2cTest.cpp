@@ -1,25 +1,63 @@
-// The I2C EEPROM family end to end: the module drives the adapter's lines through the
-// simulated printer port, and the bench's chip model in the I2C adapter's socket answers.
+// The I2C EEPROM family end to end, in both of its modes: the module drives the adapter's
+// lines through the simulated printer port, or through the serial programmer box on COM2,
+// and the bench's chip model in the I2C adapter's socket answers.
 #include "devices/eeprom/i2c.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/support/RecordingStatusUi.h"
 #include "devices/programmer.h"
+#include "ports/ComPort.h"
+#include "ports/Delays.h"
 #include "ports/LptPins.h"
 #include "tests/support/BenchSession.h"
 
 namespace tormix {
 namespace {
 
-class I2cOnTheBench : public ::testing::Test {
+enum class Mode { Adapter, SerialProgrammer };
+
+std::string ModeName(const ::testing::TestParamInfo<Mode>& info) {
+  return info.param == Mode::Adapter ? "PrinterPortAdapter" : "SerialProgrammer";
+}
+
+class I2cOnTheBench : public ::testing::TestWithParam<Mode> {
  protected:
-  void SetUpBench(const std::string& socket) {
-    bench_ = fixtures::BenchSession::WithProfile("adapter = i2c\nsocket = " + socket + "\n");
+  void SetUpBench(const std::string& socket, const std::string& more = {}) {
+    const bool serial = GetParam() == Mode::SerialProgrammer;
+    bench_ = fixtures::BenchSession::WithProfile(std::string(serial ? "serial-programmer = COM2\n" : "") +
+                                                 "adapter = i2c\nsocket = " + socket + "\n" + more);
+    if (serial) {
+      session().portSettings.TormixSerialProgrammer = true;
+      session().portSettings.ComPort = "COM2";
+      session().portSettings.ComPortAddress = 0x2F8;
+      SetComRegisters(session(), 0x2F8);
+    }
     session().Status().SetDisplay(&ui_);
     session().Messages().SetDisplay(&ui_);
     programmer_ = std::make_unique<TProgrammerFrame>(session());
     programmer_->SetHexEdit(&image_);
+  }
+  // Takes away what the mode needs besides the chip (the printer port, or the programmer),
+  // and returns the message that says so.
+  std::string RemoveTheHardware() {
+    if (GetParam() == Mode::SerialProgrammer) {
+      session().portSettings.ComPort = "COM1";  // a port with nothing on it
+      SetComRegisters(session(), 0x3F8);
+      return "Tormix Serial Programmer not found!";
+    }
+    session().portSettings.PrinterPort = "LPT4";
+    session().portSettings.PrinterPortAddress = 0;
+    return "LPT4 is not open! See Options Parallel Port.";
+  }
+  // After an operation: the adapter's SCL and SDA released by the closing STOP, or the
+  // programmer's port closed.
+  void ExpectLinesAtRest() {
+    if (GetParam() == Mode::SerialProgrammer) {
+      EXPECT_EQ(session().Com.ComHandle, kInvalidFileHandle);
+    } else {
+      EXPECT_EQ(session().OutputShadow.load() & 0x18, 0) << "SCL and SDA released (Output5, Output4 clear)";
+    }
   }
   Session& session() { return bench_->session(); }
   // Chooses the device as a user does and returns its module.
@@ -46,7 +84,7 @@ struct PartRange {
   std::int32_t end;  // -1: the device's last address
 };
 
-TEST_F(I2cOnTheBench, ProgramReadVerifyAndBlankCheckEachKindOfPart) {
+TEST_P(I2cOnTheBench, ProgramReadVerifyAndBlankCheckEachKindOfPart) {
   // A whole 24C02; for the others the first and the last bytes, where block bits and the
   // address byte's wrap show.
   const PartRange cases[] = {{"24C02", 0, -1}, {"24C01", 0x70, -1}, {"24C16", 0x7F0, -1}, {"24C16", 0, 0x0F},
@@ -72,7 +110,7 @@ TEST_F(I2cOnTheBench, ProgramReadVerifyAndBlankCheckEachKindOfPart) {
   }
 }
 
-TEST_F(I2cOnTheBench, VerifyListsTheBytesThatDiffer) {
+TEST_P(I2cOnTheBench, VerifyListsTheBytesThatDiffer) {
   SetUpBench("auto");
   TI2CFrame& module = Choose("24C02");
   module.EndAddress = 0x1F;
@@ -89,35 +127,29 @@ TEST_F(I2cOnTheBench, VerifyListsTheBytesThatDiffer) {
   EXPECT_EQ(ui_.LastShown().text, " Verifying... 2 Errors Found");
 }
 
-TEST_F(I2cOnTheBench, AnAbsentChipFailsAtTheFirstByteAndLeavesTheBusIdle) {
+TEST_P(I2cOnTheBench, AnAbsentChipFailsAtTheFirstByteAndLeavesTheBusIdle) {
   SetUpBench("");
   TI2CFrame& module = Choose("24C02");
   EXPECT_FALSE(module.ReadDevice());
   EXPECT_EQ(Lines().back(), "Reading: Errors Found  Device: 24C02 Range: 0 - FF");
-  // The failed transfer ended with a STOP: SCL and SDA released (Output5, Output4 clear).
-  EXPECT_EQ(session().OutputShadow.load() & 0x18, 0);
+  ExpectLinesAtRest();
   EXPECT_EQ(module.ProgramDevice(), false);
 }
 
-TEST_F(I2cOnTheBench, WithoutAPrinterPortEveryOperationFails) {
+TEST_P(I2cOnTheBench, WithoutThePrinterPortOrTheProgrammerEveryOperationFails) {
   SetUpBench("auto");
   TI2CFrame& module = Choose("24C02");
-  session().portSettings.PrinterPort = "LPT4";
-  session().portSettings.PrinterPortAddress = 0;
+  const std::string missing = RemoveTheHardware();
   for (const DeviceOperation operation :
        {DeviceOperation::Read, DeviceOperation::Program, DeviceOperation::Verify, DeviceOperation::BlankCheck}) {
     EXPECT_EQ(module.Perform(operation), OperationResult::Failed);
-    EXPECT_EQ(bench_->dialogs().Texts().back(), "LPT4 is not open! See Options Parallel Port.");
+    EXPECT_EQ(bench_->dialogs().Texts().back(), missing);
   }
   EXPECT_TRUE(Lines().empty()) << "no operation started";
 }
 
-TEST_F(I2cOnTheBench, ARefusedAcknowledgeInTheMiddleOfAReadEndsInTheErrorLine) {
-  bench_ = fixtures::BenchSession::WithProfile("adapter = i2c\nsocket = auto\nfault-seed = 7\nfault = drop-drive 0.01\n");
-  session().Status().SetDisplay(&ui_);
-  session().Messages().SetDisplay(&ui_);
-  programmer_ = std::make_unique<TProgrammerFrame>(session());
-  programmer_->SetHexEdit(&image_);
+TEST_P(I2cOnTheBench, ARefusedAcknowledgeInTheMiddleOfAReadEndsInTheErrorLine) {
+  SetUpBench("auto", "fault-seed = 7\nfault = drop-drive 0.01\n");
   SCOPED_TRACE(bench_->backend().Faults().Describe());
   struct CountLocations : EventPump {
     int done = 0;
@@ -129,11 +161,11 @@ TEST_F(I2cOnTheBench, ARefusedAcknowledgeInTheMiddleOfAReadEndsInTheErrorLine) {
   EXPECT_GT(pump.done, 1) << "the first locations were read";
   EXPECT_LT(pump.done, 256);
   EXPECT_EQ(Lines().back(), "Reading: Errors Found  Device: 24C02 Range: 0 - FF");
-  EXPECT_EQ(session().OutputShadow.load() & 0x18, 0) << "SCL and SDA released";
+  ExpectLinesAtRest();
   EXPECT_FALSE(IsPowerOn(session()));
 }
 
-TEST_F(I2cOnTheBench, CancelEndsTheReadInUserBreak) {
+TEST_P(I2cOnTheBench, CancelEndsTheReadInUserBreak) {
   SetUpBench("auto");
   TI2CFrame& module = Choose("24C02");
   struct CancelAfter : EventPump {
@@ -150,13 +182,27 @@ TEST_F(I2cOnTheBench, CancelEndsTheReadInUserBreak) {
   session().SetEventPump(nullptr);
 }
 
-TEST_F(I2cOnTheBench, PinSevenIsReleasedOnlyWhereThePartWantsItOpen) {
+TEST_P(I2cOnTheBench, PinSevenIsReleasedOnlyWhereThePartWantsItOpen) {
   SetUpBench("auto");
+  const bool adapter = GetParam() == Mode::Adapter;
+  // The programmer's line command takes effect once its frame has gone out.
+  auto pin7High = [&] {
+    DelayMicroseconds(session(), 5'000);
+    return bench_->backend().SocketUnit()->PinHigh("WP");
+  };
   EXPECT_TRUE(Choose("PCF8582").Connect());
-  EXPECT_EQ(bench_->pc().FindPrinterPort("LPT1")->DataLatch(), 0xC0);
+  EXPECT_TRUE(pin7High());
+  if (adapter) {
+    EXPECT_EQ(bench_->pc().FindPrinterPort("LPT1")->DataLatch(), 0xC0);
+  }
   EXPECT_TRUE(Choose("24C02").Connect());
-  EXPECT_EQ(bench_->pc().FindPrinterPort("LPT1")->DataLatch(), 0xC1);
+  EXPECT_FALSE(pin7High());
+  if (adapter) {
+    EXPECT_EQ(bench_->pc().FindPrinterPort("LPT1")->DataLatch(), 0xC1);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothModes, I2cOnTheBench, ::testing::Values(Mode::Adapter, Mode::SerialProgrammer), ModeName);
 
 TEST(I2cControlByte, AddressBitsEightToTenBecomeBlockBits) {
   EXPECT_EQ(TI2CFrame::ControlByte(0x000), 0xA0);

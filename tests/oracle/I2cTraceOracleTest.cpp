@@ -1,5 +1,6 @@
 // The bench's trace of a read and of a program, decoded by sigrok's i2c and eeprom24xx
-// decoders, which nobody here wrote: the transactions they see must be the image's bytes.
+// decoders, which nobody here wrote: the transactions they see must be the image's bytes,
+// whether the printer-port adapter or the serial programmer box carries the lines.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -41,18 +42,30 @@ std::vector<Access> Decode(const std::string& vcd) {
   return accesses;
 }
 
-TEST(I2cTraceOracle, SigrokSeesTheImageInTheTransactions) {
+class I2cTraceOracle : public ::testing::TestWithParam<bool> {};
+
+TEST_P(I2cTraceOracle, SigrokSeesTheImageInTheTransactions) {
   fixtures::TempDirectory directory;
+  std::vector<std::string> mode;
+  if (GetParam()) {
+    const std::string profile = directory.File("box.profile");
+    std::ofstream(profile) << "serial-programmer = COM2\nsocket = auto\n";
+    mode = {"--bench", profile, "--serial-programmer"};
+  }
+  auto run = [&](std::vector<std::string> words) {
+    words.insert(words.end(), mode.begin(), mode.end());
+    return cli::fixtures::RunCli(words);
+  };
   const std::string image = directory.File("image.bin");
   std::vector<char> bytes(256);
   for (int i = 0; i < 256; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(0xC3 ^ (i * 5));
   std::ofstream(image, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   const std::string chip = directory.File("chip.bin");
 
-  const auto program = cli::fixtures::RunCli({"program", "24C02", "-i", image, "--end", "F", "--chip-image", chip,
+  const auto program = run({"program", "24C02", "-i", image, "--end", "F", "--chip-image", chip,
                                              "--trace", directory.File("program.vcd")});
   ASSERT_EQ(program.status, 0) << program.err;
-  const auto read = cli::fixtures::RunCli({"read", "24C02", "-o", directory.File("back.bin"), "--end", "F",
+  const auto read = run({"read", "24C02", "-o", directory.File("back.bin"), "--end", "F",
                                           "--chip-image", chip, "--trace", directory.File("read.vcd")});
   ASSERT_EQ(read.status, 0) << read.err;
 
@@ -66,6 +79,10 @@ TEST(I2cTraceOracle, SigrokSeesTheImageInTheTransactions) {
   EXPECT_EQ(Decode(directory.File("program.vcd")), written);
   EXPECT_EQ(Decode(directory.File("read.vcd")), readBack);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothModes, I2cTraceOracle, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& param) {
+  return param.param ? "SerialProgrammer" : "PrinterPortAdapter";
+});
 
 }  // namespace
 }  // namespace tormix
