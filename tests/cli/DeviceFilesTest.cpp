@@ -82,8 +82,8 @@ TEST_F(DeviceFiles, BadInputIsRefusedInOneLineAndTouchesNoFile) {
     std::string message;
   };
   const std::vector<Case> cases{
-      {{"program", "24C02", "-i", File("4g.bin")}, "4g.bin holds 4294967296 bytes, more than the largest device"},
-      {{"verify", "24C02", "-i", File("2g.bin")}, "2g.bin holds 2147483648 bytes, more than the largest device"},
+      {{"program", "24C02", "-i", File("4g.bin")}, "4g.bin: it holds 4294967296 bytes, more than an image may hold here"},
+      {{"verify", "24C02", "-i", File("2g.bin")}, "2g.bin: it holds 2147483648 bytes, more than an image may hold here"},
       {{"program", "24C02", "-i", File("folder")}, "cannot read " + File("folder") + ": it is a folder"},
       {{"program", "24C02", "-i", File("missing.bin")}, "cannot read " + File("missing.bin") + ": no such file"},
       {{"read", "24C02", "-o", File("out.bin"), "--bench", File("port.ini")}, "line 3: LPT1 takes 3 ports from its base"},
