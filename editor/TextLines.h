@@ -45,8 +45,12 @@ class TextLines {
       if (skipLineFeed && held == 0 && cursor < end && *cursor == '\n') ++cursor;
       skipLineFeed = false;
       for (;;) {
-        char* stop = cursor;
-        while (stop < end && *stop != '\n' && *stop != '\r') ++stop;
+        // A line ends at its first CR or LF; LF is looked for first, the way most files end.
+        auto* lineFeed = static_cast<char*>(std::memchr(cursor, '\n', static_cast<std::size_t>(end - cursor)));
+        char* stop = lineFeed ? lineFeed : end;
+        if (auto* carriageReturn = static_cast<char*>(std::memchr(cursor, '\r', static_cast<std::size_t>(stop - cursor)))) {
+          stop = carriageReturn;
+        }
         if (stop == end && !last) break;  // the rest comes with the next block
         ++lineNumber_;
         char* trimmed = stop;
