@@ -28,10 +28,11 @@ class SRecordParser {
       case '5':
       case '9': addressBytes = 2; break;
       case '2':
+      case '6':
       case '8': addressBytes = 3; break;
       case '3':
       case '7': addressBytes = 4; break;
-      default: return {RecordVerdict::NotThisFormat, "the record type is not one of S0-S3, S5, S7-S9"};
+      default: return {RecordVerdict::NotThisFormat, "the record type is not one of S0-S3, S5-S9"};
     }
     const char* text = line.data();
     const int count = hextext::DecodeByte(text + 2);

@@ -101,7 +101,7 @@ TEST_F(ImageFiles, SRecordsLandAtTheirOffsetsAndS1StandsAboveTheLastUpperPart) {
       "S2060100001122C5\r\n"  // 0x010000: 11 22
       "S1050002334481\r\n"    // S1 above the S2's upper part: 0x010002
       "S30900000004AABBCCDDE4\r\n"  // back to upper part 0: 0x000004
-      "S5030003F9\nS9030000FC\nS9031000EC\n";
+      "S5030003F9\nS604010000FA\nS9030000FC\nS9031000EC\n";
   HexDocument& document = Loaded("image.s19", text);
   ASSERT_EQ(document.DataSize(), 0x10004);
   EXPECT_EQ(Bytes(document)[0x10000], 0x11);
