@@ -12,6 +12,7 @@
 #include "cli/VisibleText.h"
 #include "ports/CalibrationWarning.h"
 #include "devices/programmer.h"
+#include "editor/ImageFiles.h"
 
 namespace tormix::cli {
 
@@ -58,6 +59,7 @@ int RunDevice(CommandContext& context, DeviceOperation operation) {
   if (operation == DeviceOperation::Read) {
     output = line.Value("output");
     if (!output) throw UsageError("read needs -o FILE (--output FILE)");
+    if (const FileResult fits = CheckImageFits(*output, info.Size); !fits) throw UsageError("cannot save -o to " + fits.problem);
   }
   if (operation == DeviceOperation::Program || operation == DeviceOperation::Verify) {
     const auto path = line.Value("input");

@@ -80,6 +80,15 @@ ImageLoad LoadImageFile(HexDocument& document, const std::string& path, std::int
   return {{}, notAsText, false};
 }
 
+FileResult CheckImageFits(const std::string& path, std::int64_t size) {
+  if (ImageFormatOf(path) != ImageFormat::SRecords) return {};
+  const int addressBytes = SRecordAddressBytes(path, size);
+  if (size <= SRecordReach(addressBytes)) return {};
+  return {path + ": S" + std::to_string(addressBytes - 1) + " records reach " + std::to_string(SRecordReach(addressBytes)) +
+          " bytes, the image has " + std::to_string(size) +
+          (addressBytes == 2 ? " (save it as .s28, .s37 or .mot)" : " (save it as .s37 or .mot)")};
+}
+
 FileResult WriteImageFile(const HexDocument& document, const std::string& path, const std::string& backupExtension) {
   SaveContent content;
   switch (ImageFormatOf(path)) {
@@ -92,12 +101,8 @@ FileResult WriteImageFile(const HexDocument& document, const std::string& path, 
       content = [&document](SaveSink& sink) { return WriteIntelHex(document, sink); };
       break;
     case ImageFormat::SRecords: {
+      if (FileResult fits = CheckImageFits(path, document.DataSize()); !fits) return fits;
       const int addressBytes = SRecordAddressBytes(path, document.DataSize());
-      if (document.DataSize() > SRecordReach(addressBytes)) {
-        return {path + ": S" + std::to_string(addressBytes - 1) + " records reach " +
-                std::to_string(SRecordReach(addressBytes)) + " bytes, the image has " + std::to_string(document.DataSize()) +
-                " (save it as .s28 or .s37)"};
-      }
       const std::string header = fs::path(path).filename().string();
       content = [&document, addressBytes, header](SaveSink& sink) {
         return WriteSRecords(document, addressBytes, header, sink);

@@ -24,9 +24,13 @@ struct ImageLoad {
 // the document as it was. A load starts the document anew (name, caret, empty history).
 ImageLoad LoadImageFile(HexDocument& document, const std::string& path, std::int64_t limit = kLargestImage);
 
+// Whether an image of `size` bytes can be saved in the format of `path`'s name: S-records
+// of the name's width reach only so far.
+FileResult CheckImageFits(const std::string& path, std::int64_t size);
+
 // Saves the image to `path` in its name's format, whole or not at all (see SaveFile), with
-// the former file kept under the `backupExtension` when one is given. An image that the
-// name's S-record width cannot address is refused.
+// the former file kept under the `backupExtension` when one is given. An image that does
+// not fit the format (CheckImageFits) is refused before anything is written.
 FileResult WriteImageFile(const HexDocument& document, const std::string& path, const std::string& backupExtension = {});
 
 }  // namespace tormix

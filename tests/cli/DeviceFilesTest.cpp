@@ -98,6 +98,7 @@ TEST_F(DeviceFiles, BadInputIsRefusedInOneLineAndTouchesNoFile) {
       {{"read", "24C02", "-o", File("x.bin"), "--chip-image", File("new/chip.bin")}, "the folder " + File("new") + " does not exist"},
       {{"read", "24C02", "-o", File("new/x.bin")}, "cannot save -o to " + File("new/x.bin")},
       {{"read", "24C02", "-o", File("folder")}, "not a regular file"},
+      {{"read", "27C010", "-o", File("x.s19")}, "cannot save -o to " + File("x.s19") + ": S1 records reach 65536 bytes"},
       {{"read", "24C02", "extra", "-o", File("x.bin")}, "unexpected \"extra\" after the device name"},
       {{"read", "24C\x1b[2J02", "-o", File("x.bin")}, "unknown device \"24C\\x1B[2J02\""},
       {{"read", "24C02", "-o", File("x.bin"), "--start", "1\n0"}, "not \"1\\n0\""},
