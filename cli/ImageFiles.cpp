@@ -22,6 +22,10 @@ void LoadImageArgument(std::ostream& err, const std::string& path, std::int64_t 
     err << "note: " << VisibleText(path) << " is no valid " << ImageFormatName(ImageFormatOf(path)) << " file ("
         << load.notAsText << "); it was read as binary\n";
   }
+  if (!load && !load.notAsText.empty()) {
+    throw UsageError("cannot read " + load.problem + "; nor is it a valid " + ImageFormatName(ImageFormatOf(path)) +
+                     " file (" + load.notAsText + ")");
+  }
   if (!load) throw UsageError("cannot read " + load.problem);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -33,6 +34,46 @@ inline int DecodeByte(const char* text) {
   unsigned char pair[2];
   std::memcpy(pair, text, 2);
   return kPairValue[static_cast<std::size_t>(pair[0] | pair[1] << 8)];
+}
+
+// Decodes the `count` bytes written as 2 * count digits at `text` into `out` and adds them
+// to `*sum`; false when a character is no hexadecimal digit. Eight digits at a time on a
+// little-endian machine: the record loops spend their time here.
+inline bool DecodeBytes(const char* text, int count, std::uint8_t* out, int* sum) {
+  std::uint8_t* const end = out + count;
+  std::uint64_t notDigits = 0;
+  std::uint64_t laneSums = 0;  // four 16-bit lanes; a record's 255 bytes cannot overflow them
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHigh = kOnes * 0x80;
+    constexpr std::uint64_t kLowNibbles = 0x000F000F000F000F;
+    for (; end - out >= 4; out += 4, text += 8) {
+      std::uint64_t x;
+      std::memcpy(&x, text, 8);
+      // Each lane below 0x80 compared by its own high bit: no carry crosses into the next.
+      const std::uint64_t lower = x | kOnes * 0x20;
+      const std::uint64_t digit = (x + kOnes * (0x80 - '0')) & ~(x + kOnes * (0x80 - '9' - 1));
+      const std::uint64_t letter = (lower + kOnes * (0x80 - 'a')) & ~(lower + kOnes * (0x80 - 'f' - 1));
+      notDigits |= (x & kHigh) | (~(digit | letter) & kHigh);
+      const std::uint64_t nibbles = (x & kOnes * 0x0F) + ((letter & kHigh) >> 7) * 9;
+      // The first digit of each pair is the high nibble.
+      std::uint64_t pairs = ((nibbles & kLowNibbles) << 4) | ((nibbles >> 8) & kLowNibbles);
+      laneSums += pairs;
+      pairs = (pairs | (pairs >> 8)) & 0x0000FFFF0000FFFF;
+      const auto packed = static_cast<std::uint32_t>(pairs | (pairs >> 16));
+      std::memcpy(out, &packed, 4);
+    }
+  }
+  int total = static_cast<int>((laneSums & 0xFFFF) + (laneSums >> 16 & 0xFFFF) + (laneSums >> 32 & 0xFFFF) + (laneSums >> 48));
+  int bad = 0;
+  for (; out < end; ++out, text += 2) {
+    const int value = DecodeByte(text);
+    bad |= value;
+    *out = static_cast<std::uint8_t>(value);
+    total += value;
+  }
+  *sum += total;
+  return notDigits == 0 && bad >= 0;
 }
 
 // Every byte as its two upper-case digits, in the order they are written, for one 16-bit

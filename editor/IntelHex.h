@@ -31,15 +31,8 @@ class IntelHexParser {
     }
     std::uint8_t data[255];
     int sum = count + addressHigh + addressLow + type;
-    int bad = 0;
-    for (int i = 0; i < count; ++i) {
-      const int value = hextext::DecodeByte(text + 9 + 2 * i);
-      bad |= value;
-      data[i] = static_cast<std::uint8_t>(value);
-      sum += value;
-    }
     const int checksum = hextext::DecodeByte(text + 9 + 2 * count);
-    if ((bad | checksum) < 0) return NotHexadecimal();
+    if (!hextext::DecodeBytes(text + 9, count, data, &sum) || checksum < 0) return NotHexadecimal();
     if (((sum + checksum) & 0xFF) != 0) return {RecordVerdict::NotThisFormat, "the checksum does not hold"};
     switch (type) {
       case 0:

@@ -43,14 +43,7 @@ class SRecordParser {
     if (count < addressBytes + 1) return {RecordVerdict::NotThisFormat, "the byte count leaves no room for the address"};
     std::uint8_t bytes[255];
     int sum = count;
-    int bad = 0;
-    for (int i = 0; i < count; ++i) {
-      const int value = hextext::DecodeByte(text + 4 + 2 * i);
-      bad |= value;
-      bytes[i] = static_cast<std::uint8_t>(value);
-      sum += value;
-    }
-    if (bad < 0) return NotHexadecimal();
+    if (!hextext::DecodeBytes(text + 4, count, bytes, &sum)) return NotHexadecimal();
     // The checksum is the ones' complement of the sum of the other bytes.
     if (((sum + 1) & 0xFF) != 0) {
       return {RecordVerdict::NotThisFormat, "the checksum does not hold"};

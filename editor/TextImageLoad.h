@@ -65,7 +65,7 @@ TextLoad LoadTextImage(HexDocument& document, const std::string& path, std::int6
   TextLoad first = pass(
       [&](std::int64_t offset, const std::uint8_t*, int count) {
         highestEnd = std::max(highestEnd, offset + count);
-        if (highestEnd > limit) refusal = "data beyond the largest image this program holds";
+        if (highestEnd > limit) refusal = "data beyond the largest image allowed here";
       },
       refusal);
   if (first.result != TextLoad::Result::Loaded) return first;
