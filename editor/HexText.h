@@ -94,4 +94,35 @@ inline char* EncodeByte(char* out, std::uint8_t value) {
   return out + 2;
 }
 
+// Writes the `count` bytes at `data` as upper-case digits at `out`, adds them to `*sum`
+// and returns the position behind the digits. Four bytes at a time on a little-endian
+// machine, as the writers' loops want.
+inline char* EncodeBytes(char* out, const std::uint8_t* data, int count, unsigned* sum) {
+  const std::uint8_t* const end = data + count;
+  std::uint64_t laneSums = 0;  // four 16-bit lanes
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kLowNibbles = 0x000F000F000F000F;
+    for (; end - data >= 4; data += 4, out += 8) {
+      std::uint32_t four;
+      std::memcpy(&four, data, 4);
+      std::uint64_t spread = four;  // byte k to the low half of 16-bit lane k
+      spread = (spread | spread << 16) & 0x0000FFFF0000FFFF;
+      spread = (spread | spread << 8) & 0x00FF00FF00FF00FF;
+      laneSums += spread;
+      // The high nibble first: in the lane's low byte, which is written first.
+      const std::uint64_t nibbles = ((spread >> 4) & kLowNibbles) | ((spread & kLowNibbles) << 8);
+      const std::uint64_t letters = ((nibbles + kOnes * 6) >> 4) & kOnes;  // 1 in each lane of 10 .. 15
+      const std::uint64_t text = nibbles + kOnes * '0' + letters * ('A' - '9' - 1);
+      std::memcpy(out, &text, 8);
+    }
+  }
+  *sum += static_cast<unsigned>((laneSums & 0xFFFF) + (laneSums >> 16 & 0xFFFF) + (laneSums >> 32 & 0xFFFF) + (laneSums >> 48));
+  for (; data < end; ++data) {
+    *sum += *data;
+    out = EncodeByte(out, *data);
+  }
+  return out;
+}
+
 }  // namespace tormix::hextext

@@ -31,34 +31,28 @@ bool WriteIntelHex(const HexDocument& document, SaveSink& sink) {
   const std::uint8_t* data = document.Data();
   const std::int64_t size = document.DataSize();
   std::uint32_t upper = 1;  // none written yet: the first line is always an address record
-  if (size > 0) {
-    for (std::int64_t offset = 0; offset < size; offset += kRecordBytes) {
-      char* out = writer.Reserve(kLongestLines);
-      const auto recordUpper = static_cast<std::uint32_t>(offset >> 16);
-      if (recordUpper != upper) {
-        upper = recordUpper;
-        out = LinearAddressRecord(out, upper);
-      }
-      const int count = static_cast<int>(std::min<std::int64_t>(kRecordBytes, size - offset));
-      const auto high = static_cast<std::uint8_t>(offset >> 8);
-      const auto low = static_cast<std::uint8_t>(offset);
-      unsigned sum = static_cast<unsigned>(count) + high + low;
-      *out++ = ':';
-      out = hextext::EncodeByte(out, static_cast<std::uint8_t>(count));
-      out = hextext::EncodeByte(out, high);
-      out = hextext::EncodeByte(out, low);
-      *out++ = '0';
-      *out++ = '0';
-      for (int i = 0; i < count; ++i) {
-        const std::uint8_t value = data[offset + i];
-        sum += value;
-        out = hextext::EncodeByte(out, value);
-      }
-      out = hextext::EncodeByte(out, static_cast<std::uint8_t>(0u - sum));
-      *out++ = '\r';
-      *out++ = '\n';
-      writer.Commit(out);
+  for (std::int64_t offset = 0; offset < size; offset += kRecordBytes) {
+    char* out = writer.Reserve(kLongestLines);
+    const auto recordUpper = static_cast<std::uint32_t>(offset >> 16);
+    if (recordUpper != upper) {
+      upper = recordUpper;
+      out = LinearAddressRecord(out, upper);
     }
+    const int count = static_cast<int>(std::min<std::int64_t>(kRecordBytes, size - offset));
+    const auto high = static_cast<std::uint8_t>(offset >> 8);
+    const auto low = static_cast<std::uint8_t>(offset);
+    unsigned sum = static_cast<unsigned>(count) + high + low;
+    *out++ = ':';
+    out = hextext::EncodeByte(out, static_cast<std::uint8_t>(count));
+    out = hextext::EncodeByte(out, high);
+    out = hextext::EncodeByte(out, low);
+    *out++ = '0';
+    *out++ = '0';
+    out = hextext::EncodeBytes(out, data + offset, count, &sum);
+    out = hextext::EncodeByte(out, static_cast<std::uint8_t>(0u - sum));
+    *out++ = '\r';
+    *out++ = '\n';
+    writer.Commit(out);
   }
   char* out = writer.Reserve(13);
   for (const char c : std::string_view(":00000001FF\r\n")) *out++ = c;

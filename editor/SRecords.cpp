@@ -26,10 +26,7 @@ char* Record(char* out, char type, int addressBytes, std::uint32_t address, cons
     sum += value;
     out = hextext::EncodeByte(out, value);
   }
-  for (int i = 0; i < count; ++i) {
-    sum += data[i];
-    out = hextext::EncodeByte(out, data[i]);
-  }
+  out = hextext::EncodeBytes(out, data, count, &sum);
   out = hextext::EncodeByte(out, static_cast<std::uint8_t>(~sum));
   *out++ = '\r';
   *out++ = '\n';

@@ -1,5 +1,5 @@
-// The record readers' digit decoding, eight digits at a time: every byte of either case
-// decodes, and a character that is no digit is caught wherever it stands.
+// The digits of the records, four bytes at a time: every byte of either case decodes, a
+// character that is no digit is caught wherever it stands, and every byte is written.
 #include "editor/HexText.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +42,28 @@ TEST(HexText, ACharacterThatIsNoDigitIsCaughtAnywhere) {
       std::vector<std::uint8_t> out(8);
       int sum = 0;
       EXPECT_FALSE(DecodeBytes(text.data(), 8, out.data(), &sum)) << static_cast<int>(bad) << " at " << position;
+    }
+  }
+}
+
+TEST(HexText, EveryByteIsWrittenAsItsTwoUpperCaseDigits) {
+  for (int lengthBytes : {1, 4, 7, 16}) {
+    for (int value = 0; value < 256; ++value) {
+      std::vector<std::uint8_t> bytes;
+      std::string expected;
+      unsigned expectedSum = 3;
+      for (int i = 0; i < lengthBytes; ++i) {
+        const auto byte = static_cast<std::uint8_t>((value + i * 37) & 0xFF);
+        bytes.push_back(byte);
+        expected += "0123456789ABCDEF"[byte >> 4];
+        expected += "0123456789ABCDEF"[byte & 15];
+        expectedSum += byte;
+      }
+      std::string text(2 * bytes.size(), '?');
+      unsigned sum = 3;
+      EXPECT_EQ(EncodeBytes(text.data(), bytes.data(), lengthBytes, &sum), text.data() + text.size());
+      EXPECT_EQ(text, expected);
+      EXPECT_EQ(sum, expectedSum);
     }
   }
 }
