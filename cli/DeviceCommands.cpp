@@ -1,5 +1,6 @@
 // read, program, verify, blank and erase: one device operation on the chosen device, with
-// the image in a binary, Intel HEX or S-record file, reported with the lines the message window shows.
+// the image in a binary, Intel HEX or S-record file, reported with the lines the message
+// window shows.
 #include <optional>
 #include <ostream>
 
@@ -59,7 +60,9 @@ int RunDevice(CommandContext& context, DeviceOperation operation) {
   if (operation == DeviceOperation::Read) {
     output = line.Value("output");
     if (!output) throw UsageError("read needs -o FILE (--output FILE)");
-    if (const FileResult fits = CheckImageFits(*output, info.Size); !fits) throw UsageError("cannot save -o to " + fits.problem);
+    if (const FileResult fits = CheckImageFits(*output, info.Size); !fits) {
+      throw UsageError("cannot save -o to " + fits.problem);
+    }
   }
   if (operation == DeviceOperation::Program || operation == DeviceOperation::Verify) {
     const auto path = line.Value("input");
@@ -108,8 +111,8 @@ Command DeviceCommand(std::string name, std::string summary, std::vector<OptionS
 }  // namespace
 
 Command ReadCommand() {
-  return DeviceCommand("read", "read the device into an image file (binary, .hex, .s19/.s28/.s37/.mot)", {{"output", "FILE", "where the image goes", 'o'}},
-                       DeviceOperation::Read);
+  return DeviceCommand("read", "read the device into an image file (binary, .hex, .s19/.s28/.s37/.mot)",
+                       {{"output", "FILE", "where the image goes", 'o'}}, DeviceOperation::Read);
 }
 Command ProgramCommand() {
   return DeviceCommand("program", "program the device from an image file", {{"input", "FILE", "the image", 'i'}},

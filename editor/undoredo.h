@@ -57,8 +57,6 @@ class THistory {
   bool CanRedo() const { return canRedo_; }
   std::int32_t Capacity() const { return capacity_; }
   std::int32_t UndoCount() const { return undoCount_; }
-  std::int32_t RedoTop() const { return redoTop_; }
-  std::int32_t RingIndex() const { return ringIndex_; }
   const TURData& Slot(std::int32_t index) const { return records_[static_cast<std::size_t>(index)]; }
 
  private:
