@@ -199,6 +199,26 @@ TEST_F(ImageFiles, IntelHexIsWrittenInRecordsOf16WithAddressRecordsAtEach64K) {
   EXPECT_EQ(Bytes(back), Bytes(document_));
 }
 
+TEST_F(ImageFiles, LinesThatCrossTheReadersBlocksReadWithEveryLineEnd) {
+  Fill(document_, 1 << 20);  // about 2.9 MB of records, read in blocks of 1 MiB
+  ASSERT_TRUE(WriteImageFile(document_, File("crlf.hex")));
+  const std::string crlf = Contents(File("crlf.hex"));
+  std::string cr;
+  std::string lf;
+  for (const char c : crlf) {
+    if (c != '\n') cr += c;
+    if (c != '\r') lf += c;
+  }
+  for (const auto& [name, text] : {std::pair{"cr.hex", cr}, std::pair{"lf.hex", lf}, std::pair{"crlf.hex", crlf}}) {
+    HexDocument back;
+    Write(File(name), text);
+    const ImageLoad load = LoadImageFile(back, File(name));
+    ASSERT_TRUE(load) << name << ": " << load.problem;
+    EXPECT_FALSE(back.LoadedAsBinary) << name << ": " << load.notAsText;
+    EXPECT_EQ(Bytes(back), Bytes(document_)) << name;
+  }
+}
+
 TEST_F(ImageFiles, AnEmptyImageIsJustTheEndRecord) {
   HexDocument& document = Loaded("end.hex", ":00000001FF\n");
   EXPECT_EQ(document.DataSize(), 0);
