@@ -16,6 +16,7 @@ const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands{
       BenchCommand(),
       CalibrateCommand(),
+      ConvertCommand(),
       DevicesCommand(),
       HwinfoCommand(),
       ReadCommand(),

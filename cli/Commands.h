@@ -7,6 +7,7 @@ namespace tormix::cli {
 // One factory per command, each in a file of its own.
 Command BenchCommand();
 Command CalibrateCommand();
+Command ConvertCommand();
 Command ReadCommand();
 Command ProgramCommand();
 Command VerifyCommand();

@@ -1,5 +1,6 @@
 // read, program, verify, blank and erase: one device operation on the chosen device, with
-// the image in a binary file, reported with the lines the message window shows.
+// the image in a binary, Intel HEX or S-record file, reported with the lines the message
+// window shows.
 #include <optional>
 #include <ostream>
 
@@ -12,6 +13,7 @@
 #include "cli/VisibleText.h"
 #include "ports/CalibrationWarning.h"
 #include "devices/programmer.h"
+#include "editor/ImageFiles.h"
 
 namespace tormix::cli {
 
@@ -54,18 +56,21 @@ int RunDevice(CommandContext& context, DeviceOperation operation) {
   CheckRunFiles(line);
 
   std::optional<std::string> output;
-  std::vector<std::uint8_t> input;
+  HexDocument image;
   if (operation == DeviceOperation::Read) {
     output = line.Value("output");
     if (!output) throw UsageError("read needs -o FILE (--output FILE)");
+    if (const FileResult fits = CheckImageFits(*output, info.Size); !fits) {
+      throw UsageError("cannot save -o to " + fits.problem);
+    }
   }
   if (operation == DeviceOperation::Program || operation == DeviceOperation::Verify) {
     const auto path = line.Value("input");
     if (!path) throw UsageError("this command needs -i FILE (--input FILE)");
-    input = ReadImageFile(*path, LargestDeviceSize());
-    if (input.size() != static_cast<std::size_t>(info.Size)) {
-      context.err << "note: " << VisibleText(*path) << " holds " << input.size() << " bytes, the " << device << " " << info.Size
-                  << "; the image is cut or filled with 00 to the device\n";
+    LoadImageArgument(context.err, *path, static_cast<std::int64_t>(LargestDeviceSize()), image);
+    if (image.DataSize() != info.Size) {
+      context.err << "note: " << VisibleText(*path) << " holds " << image.DataSize() << " bytes, the " << device << " "
+                  << info.Size << "; the image is cut or filled with 00 to the device\n";
     }
   }
 
@@ -76,12 +81,6 @@ int RunDevice(CommandContext& context, DeviceOperation operation) {
   if (line.Flag("serial-programmer")) session->portSettings.TormixSerialProgrammer = true;
   if (NeedsCalibration(session->portSettings)) ShowWarning(session->Ui(), kCalibrationWarningText);
   BreakOnInterrupt interrupt(session->BreakFlag);
-  HexDocument image;
-  if (!input.empty()) {
-    // ReadImageFile keeps the length within the table's largest device, so it fits.
-    image.NewImage(*line.Value("input"), static_cast<std::int32_t>(input.size()) - 1);
-    std::copy(input.begin(), input.end(), image.Data());
-  }
   context.operationBegun = true;
   TProgrammerFrame programmer(*session);
   programmer.SetHexEdit(&image);
@@ -115,15 +114,15 @@ Command DeviceCommand(std::string name, std::string summary, std::vector<OptionS
 }  // namespace
 
 Command ReadCommand() {
-  return DeviceCommand("read", "read the device into a binary file", {{"output", "FILE", "where the image goes", 'o'}},
-                       DeviceOperation::Read);
+  return DeviceCommand("read", "read the device into an image file (binary, .hex, .s19/.s28/.s37/.mot)",
+                       {{"output", "FILE", "where the image goes", 'o'}}, DeviceOperation::Read);
 }
 Command ProgramCommand() {
-  return DeviceCommand("program", "program the device from a binary file", {{"input", "FILE", "the image", 'i'}},
+  return DeviceCommand("program", "program the device from an image file", {{"input", "FILE", "the image", 'i'}},
                        DeviceOperation::Program);
 }
 Command VerifyCommand() {
-  return DeviceCommand("verify", "compare the device with a binary file", {{"input", "FILE", "the image", 'i'}},
+  return DeviceCommand("verify", "compare the device with an image file", {{"input", "FILE", "the image", 'i'}},
                        DeviceOperation::Verify);
 }
 Command BlankCommand() { return DeviceCommand("blank", "check that the device is erased", {}, DeviceOperation::BlankCheck); }

@@ -1,12 +1,12 @@
 #include "cli/ImageFiles.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <span>
+#include <ostream>
 
 #include "cli/CommandLine.h"
+#include "cli/VisibleText.h"
 #include "devices/e2device.h"
+#include "editor/ImageFiles.h"
 
 namespace tormix::cli {
 
@@ -16,35 +16,17 @@ std::size_t LargestDeviceSize() {
   return static_cast<std::size_t>(largest);
 }
 
-std::vector<std::uint8_t> ReadImageFile(const std::string& path, std::size_t limit) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (!fs::exists(status)) throw UsageError("cannot read " + path + ": no such file");
-  if (fs::is_directory(status)) throw UsageError("cannot read " + path + ": it is a folder, not an image file");
-  auto tooLong = [&](const std::string& size) {
-    return UsageError(path + " holds " + size + ", more than the largest device of the table (" + std::to_string(limit) +
-                      " bytes)");
-  };
-  if (fs::is_regular_file(status)) {
-    const std::uintmax_t size = fs::file_size(path, error);
-    if (error) throw UsageError("cannot read " + path + ": " + error.message());
-    if (size > limit) throw tooLong(std::to_string(size) + " bytes");
+void LoadImageArgument(std::ostream& err, const std::string& path, std::int64_t limit, HexDocument& image) {
+  const ImageLoad load = LoadImageFile(image, path, limit);
+  if (!load.notAsText.empty() && load) {
+    err << "note: " << VisibleText(path) << " is no valid " << ImageFormatName(ImageFormatOf(path)) << " file ("
+        << load.notAsText << "); it was read as binary\n";
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw UsageError("cannot read " + path);
-  // One byte more than may come tells a pipe or a growing file that is too long.
-  std::vector<std::uint8_t> bytes(limit + 1);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) throw UsageError("cannot read " + path);
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  if (bytes.size() > limit) throw tooLong("more bytes");
-  return bytes;
-}
-
-FileResult WriteImageFile(const std::string& path, const HexDocument& image) {
-  const auto size = static_cast<std::size_t>(std::max<std::int32_t>(image.DataSize(), 0));
-  return SaveFile(path, std::span<const std::uint8_t>(image.Data(), size));
+  if (!load && !load.notAsText.empty()) {
+    throw UsageError("cannot read " + load.problem + "; nor is it a valid " + ImageFormatName(ImageFormatOf(path)) +
+                     " file (" + load.notAsText + ")");
+  }
+  if (!load) throw UsageError("cannot read " + load.problem);
 }
 
 }  // namespace tormix::cli

@@ -1,22 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
-#include <vector>
 
 #include "editor/HexDocument.h"
-#include "platform/SafeSave.h"
 
 namespace tormix::cli {
 
 // The size of the largest device of the table: no image a device command takes is longer.
 std::size_t LargestDeviceSize();
 
-// The bytes of the image file at `path`. UsageError, before anything is read whole, for a
-// file that is missing, a folder, unreadable, or longer than `limit`.
-std::vector<std::uint8_t> ReadImageFile(const std::string& path, std::size_t limit);
-
-// Saves the image to `path` whole or not at all (see SaveFile).
-FileResult WriteImageFile(const std::string& path, const HexDocument& image);
+// Loads the image file at `path` (any format, by its name) into `image`, as the editor
+// does. A text file read as binary instead is a "note:" line on `err`; UsageError for a
+// file that cannot be read or holds more than `limit` bytes.
+void LoadImageArgument(std::ostream& err, const std::string& path, std::int64_t limit, HexDocument& image);
 
 }  // namespace tormix::cli

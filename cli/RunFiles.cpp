@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/ImageFiles.h"
 #include "cli/VisibleText.h"
+#include "editor/ImageFiles.h"
 #include "platform/SafeSave.h"
 
 namespace tormix::cli {
@@ -76,7 +76,7 @@ bool SaveRunFiles(std::ostream& err, Session& session, const std::optional<std::
     saved = false;
   }
   if (output) {
-    if (const FileResult written = WriteImageFile(*output, image); !written) {
+    if (const FileResult written = WriteImageFile(image, *output); !written) {
       err << "tormix-cli: the image was not saved: " << VisibleText(written.problem) << '\n';
       saved = false;
     }

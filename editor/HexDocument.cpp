@@ -1,6 +1,7 @@
 #include "editor/HexDocument.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -43,12 +44,53 @@ void HexDocument::SetModified(bool modified) {
 }
 
 void HexDocument::NewImage(const std::string& name, std::int32_t high) {
-  FileName = name;
   SetLastAddress(high);
+  FileName = name;
+  LoadedAsBinary = false;
   caret_ = 0;
   hasSelection_ = false;
+  // Steps of the former image must never be applied to this one.
+  history_.Reset();
   if (listener_) listener_->ImageStarted();
   SetModified(false);
+}
+
+std::vector<std::uint8_t> HexDocument::NewBuffer(std::int64_t size) const {
+  if (size < 0 || size > std::numeric_limits<std::int32_t>::max() || (capacityLimit_ != kNoLimit && size > capacityLimit_)) {
+    throw ImageAllocationError();
+  }
+  try {
+    return std::vector<std::uint8_t>(static_cast<std::size_t>(size), 0x00);
+  } catch (const std::bad_alloc&) {
+    throw ImageAllocationError();
+  }
+}
+
+void HexDocument::SwapInImage(const std::string& name, std::vector<std::uint8_t>& image) {
+  data_.swap(image);
+  std::vector<std::uint8_t>().swap(image);  // the former image is given back at once
+  dataSize_ = 0;
+  NewImage(name, static_cast<std::int32_t>(data_.size()) - 1);
+}
+
+void HexDocument::MoveBlock(std::int32_t from, std::int32_t to, std::int32_t dest) {
+  const std::int64_t count = static_cast<std::int64_t>(to) - from + 1;
+  if (from < 0 || dest < 0 || count < 0 || to >= dataSize_ ||
+      dest + count > std::numeric_limits<std::int32_t>::max()) {
+    throw std::invalid_argument("block outside the image");
+  }
+  SetLastAddress(static_cast<std::int32_t>(dest + count - 1));
+  // The storage never shrinks, so the bytes behind a shrunken end are still there to move.
+  if (count > 0) std::memmove(data_.data() + dest, data_.data() + from, static_cast<std::size_t>(count));
+}
+
+void HexDocument::SetMaxUndo(std::int32_t depth) {
+  if (depth < 1 || depth > THistory::kMaxCapacity) return;
+  history_.Init(depth);
+}
+
+void HexDocument::UndoRedoChanged(bool canUndo, bool canRedo) {
+  if (listener_) listener_->OnUndoRedo(canUndo, canRedo);
 }
 
 void HexDocument::GoToOffset(std::int32_t offset) {

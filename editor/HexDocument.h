@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/undoredo.h"
+
 namespace tormix {
 
 // Raised when the image cannot grow to the size asked for; the image keeps its size.
@@ -30,6 +32,8 @@ class HexDocumentListener {
   virtual void SelectionChanged() {}
   // SetModified was called (OnModified).
   virtual void ModifiedChanged(bool /*modified*/) {}
+  // The undo history changed: what Undo and Redo can do now (OnUndoRedo).
+  virtual void OnUndoRedo(bool /*enableUndo*/, bool /*enableRedo*/) {}
   // The document is modified and about to close: ask whether to save it (and save it).
   // True when it may close.
   virtual bool ConfirmClose() = 0;
@@ -44,6 +48,9 @@ class HexDocument {
   // a limit (in bytes) stands in for the memory a machine has.
   HexDocument() : HexDocument(kNoLimit) {}
   explicit HexDocument(std::int64_t capacityLimit);
+  // The history holds on to its document.
+  HexDocument(const HexDocument&) = delete;
+  HexDocument& operator=(const HexDocument&) = delete;
 
   // --- The image ---------------------------------------------------------------------
 
@@ -71,12 +78,40 @@ class HexDocument {
   void SetModified(bool modified);
 
   // Starts a document: the name, an image of high + 1 bytes, the caret on the first byte,
-  // no selection, not modified.
+  // no selection, not modified, an empty undo history.
   void NewImage(const std::string& name, std::int32_t high);
+
+  // A zeroed buffer for an image of `size` bytes, for a load that fills it before the
+  // document gives up its own image. ImageAllocationError beyond the capacity limit or the
+  // memory.
+  std::vector<std::uint8_t> NewBuffer(std::int64_t size) const;
+  // Starts a document, as NewImage does, on the bytes of `image` (from NewBuffer).
+  void SwapInImage(const std::string& name, std::vector<std::uint8_t>& image);
+
+  // Moves the to - from + 1 bytes that began at `from` so that they begin at `dest`, the
+  // image resized to end behind them (DataSize = dest + to - from + 1). With from =
+  // offset + n, to = DataSize - 1, dest = offset it removes n bytes at offset; with from =
+  // offset, dest = offset + n it opens a gap of n bytes there (holding what stood there).
+  // std::invalid_argument for a range outside the image.
+  void MoveBlock(std::int32_t from, std::int32_t to, std::int32_t dest);
 
   std::string FileName;
   std::int32_t OffsetBaseAddress = 0;  // added to offsets where they are shown, nowhere else
   bool ReadOnly = false;               // forbids the user's edits only
+  // The file named a text format but did not read as one, so the image holds its characters;
+  // saving it in place asks first. Cleared by NewImage.
+  bool LoadedAsBinary = false;
+
+  // --- Undo history --------------------------------------------------------------------
+
+  static constexpr std::int32_t kDefaultMaxUndo = 25;
+  THistory& History() { return history_; }
+  const THistory& History() const { return history_; }
+  std::int32_t MaxUndo() const { return history_.Capacity(); }
+  // Accepts 1 .. 4999 and empties the history; other values change nothing.
+  void SetMaxUndo(std::int32_t depth);
+  // Raised by the history after each change of its state.
+  void UndoRedoChanged(bool canUndo, bool canRedo);
 
   // --- Caret and selection -----------------------------------------------------------
 
@@ -112,6 +147,7 @@ class HexDocument {
   std::int32_t selectionStart_ = 0;
   std::int32_t selectionEnd_ = 0;
   HexDocumentListener* listener_ = nullptr;
+  THistory history_{*this, kDefaultMaxUndo};
 };
 
 }  // namespace tormix

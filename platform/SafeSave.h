@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -25,5 +26,23 @@ FileResult CheckSaveTarget(const std::string& path);
 // a file made new gets the user's usual ones. After a failure the old file is as it was and
 // nothing of the new one is left. Refuses what CheckSaveTarget refuses.
 FileResult SaveFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Where a streamed save puts its bytes, a block at a time. False once a write failed; the
+// save then fails with the system's reason.
+class SaveSink {
+ public:
+  virtual ~SaveSink() = default;
+  virtual bool Write(std::span<const std::uint8_t> bytes) = 0;
+};
+
+// Makes the new file's content through the sink; false when a write of the sink failed.
+using SaveContent = std::function<bool(SaveSink& sink)>;
+
+// SaveFile for content too large to build in memory first, with the same promises. With a
+// `backupExtension` ("bak"), the file that was there keeps its old content under its own
+// name with the last suffix of the file name replaced ("dump.bin" -> "dump.bak", "dump" ->
+// "dump.bak"), beside the file the links lead to; an older backup is replaced. No backup is
+// made of a file that does not exist yet, nor when the backup's name is the file's own.
+FileResult SaveFile(const std::string& path, const SaveContent& content, const std::string& backupExtension = {});
 
 }  // namespace tormix

@@ -9,7 +9,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-dejavu-core adwaita-icon-theme xvfb xauth
-  sigrok-cli
+  sigrok-cli srecord
 )
 
 missing=()

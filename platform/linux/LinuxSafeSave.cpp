@@ -107,7 +107,34 @@ bool ResolveSaveTarget(const std::string& path, SaveTarget* target, FileResult* 
   return false;
 }
 
-FileResult ReplaceFile(const SaveTarget& target, std::span<const std::uint8_t> bytes, int* lockedDescriptor) {
+namespace {
+
+// The new file's descriptor as a SaveSink; the first failed write keeps its errno.
+class DescriptorSink : public SaveSink {
+ public:
+  explicit DescriptorSink(int descriptor) : descriptor_(descriptor) {}
+  bool Write(std::span<const std::uint8_t> bytes) override {
+    if (error_ != 0) return false;
+    if (!WriteAll(descriptor_, bytes)) error_ = errno;
+    return error_ == 0;
+  }
+  int Error() const { return error_; }
+
+ private:
+  int descriptor_;
+  int error_ = 0;
+};
+
+std::string BackupName(const std::string& path, const std::string& extension) {
+  fs::path backup(path);
+  backup.replace_extension("." + extension);  // the file name's last suffix only
+  return backup.string();
+}
+
+}  // namespace
+
+FileResult ReplaceFile(const SaveTarget& target, const SaveContent& content, const std::string& backupExtension,
+                       int* lockedDescriptor) {
   std::string partial;
   const mode_t mode = target.exists ? (target.status.st_mode & 07777) : 0666;  // a new file: the umask applies
   const int descriptor = CreateBeside(target.path, mode, &partial);
@@ -123,9 +150,20 @@ FileResult ReplaceFile(const SaveTarget& target, std::span<const std::uint8_t> b
     if (fchmod(descriptor, mode) != 0) return fail(errno);
     [[maybe_unused]] const int owned = fchown(descriptor, target.status.st_uid, target.status.st_gid);
   }
-  if (!WriteAll(descriptor, bytes) || fsync(descriptor) != 0) return fail(errno);
+  DescriptorSink sink(descriptor);
+  if (!content(sink)) return fail(sink.Error() != 0 ? sink.Error() : EIO);
+  if (fsync(descriptor) != 0) return fail(errno);
   if (lockedDescriptor && flock(descriptor, LOCK_EX | LOCK_NB) != 0) return fail(errno);
-  if (rename(partial.c_str(), target.path.c_str()) != 0) return fail(errno);
+  // The old file moves to the backup name only once the new one is whole, so that one of
+  // the two names always holds a complete file.
+  const std::string backup = backupExtension.empty() ? std::string() : BackupName(target.path, backupExtension);
+  const bool backedUp = target.exists && !backup.empty() && backup != target.path;
+  if (backedUp && rename(target.path.c_str(), backup.c_str()) != 0) return fail(errno);
+  if (rename(partial.c_str(), target.path.c_str()) != 0) {
+    const int error = errno;
+    if (backedUp) rename(backup.c_str(), target.path.c_str());
+    return fail(error);
+  }
   // The new name is on the disk only once its folder is.
   const int folder = open(FolderOf(target.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
@@ -138,6 +176,10 @@ FileResult ReplaceFile(const SaveTarget& target, std::span<const std::uint8_t> b
     close(descriptor);
   }
   return {};
+}
+
+FileResult ReplaceFile(const SaveTarget& target, std::span<const std::uint8_t> bytes, int* lockedDescriptor) {
+  return ReplaceFile(target, [bytes](SaveSink& sink) { return sink.Write(bytes); }, {}, lockedDescriptor);
 }
 
 }  // namespace tormix::linuxpc
@@ -159,6 +201,13 @@ FileResult SaveFile(const std::string& path, std::span<const std::uint8_t> bytes
   FileResult problem;
   if (!linuxpc::ResolveSaveTarget(path, &target, &problem)) return problem;
   return linuxpc::ReplaceFile(target, bytes, nullptr);
+}
+
+FileResult SaveFile(const std::string& path, const SaveContent& content, const std::string& backupExtension) {
+  linuxpc::SaveTarget target;
+  FileResult problem;
+  if (!linuxpc::ResolveSaveTarget(path, &target, &problem)) return problem;
+  return linuxpc::ReplaceFile(target, content, backupExtension, nullptr);
 }
 
 }  // namespace tormix

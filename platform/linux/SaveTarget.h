@@ -24,6 +24,10 @@ bool ResolveSaveTarget(const std::string& path, SaveTarget* target, FileResult* 
 // `lockedDescriptor`, the new file is locked before it takes the name and its descriptor
 // is handed back there (open, read/write); otherwise it is closed.
 FileResult ReplaceFile(const SaveTarget& target, std::span<const std::uint8_t> bytes, int* lockedDescriptor);
+// The same with content made while it is written, and the old file kept under its backup
+// name (see SaveFile) when `backupExtension` is not empty.
+FileResult ReplaceFile(const SaveTarget& target, const SaveContent& content, const std::string& backupExtension,
+                       int* lockedDescriptor);
 
 // "<path>: <the system's words for errno>".
 FileResult Failed(const std::string& path, int error);

@@ -82,8 +82,8 @@ TEST_F(DeviceFiles, BadInputIsRefusedInOneLineAndTouchesNoFile) {
     std::string message;
   };
   const std::vector<Case> cases{
-      {{"program", "24C02", "-i", File("4g.bin")}, "4g.bin holds 4294967296 bytes, more than the largest device"},
-      {{"verify", "24C02", "-i", File("2g.bin")}, "2g.bin holds 2147483648 bytes, more than the largest device"},
+      {{"program", "24C02", "-i", File("4g.bin")}, "4g.bin: it holds 4294967296 bytes, more than an image may hold here"},
+      {{"verify", "24C02", "-i", File("2g.bin")}, "2g.bin: it holds 2147483648 bytes, more than an image may hold here"},
       {{"program", "24C02", "-i", File("folder")}, "cannot read " + File("folder") + ": it is a folder"},
       {{"program", "24C02", "-i", File("missing.bin")}, "cannot read " + File("missing.bin") + ": no such file"},
       {{"read", "24C02", "-o", File("out.bin"), "--bench", File("port.ini")}, "line 3: LPT1 takes 3 ports from its base"},
@@ -98,6 +98,7 @@ TEST_F(DeviceFiles, BadInputIsRefusedInOneLineAndTouchesNoFile) {
       {{"read", "24C02", "-o", File("x.bin"), "--chip-image", File("new/chip.bin")}, "the folder " + File("new") + " does not exist"},
       {{"read", "24C02", "-o", File("new/x.bin")}, "cannot save -o to " + File("new/x.bin")},
       {{"read", "24C02", "-o", File("folder")}, "not a regular file"},
+      {{"read", "27C010", "-o", File("x.s19")}, "cannot save -o to " + File("x.s19") + ": S1 records reach 65536 bytes"},
       {{"read", "24C02", "extra", "-o", File("x.bin")}, "unexpected \"extra\" after the device name"},
       {{"read", "24C\x1b[2J02", "-o", File("x.bin")}, "unknown device \"24C\\x1B[2J02\""},
       {{"read", "24C02", "-o", File("x.bin"), "--start", "1\n0"}, "not \"1\\n0\""},

@@ -102,6 +102,71 @@ TEST(SaveFile, AWriteThatFailsPartWayLeavesTheOldFileAndNoTrace) {
   EXPECT_EQ(Names(directory), std::vector<std::string>{"dump.bin"});
 }
 
+// Content made while it is written, a block at a time, as the image writers make theirs.
+SaveContent InBlocks(const std::string& text, std::size_t block) {
+  return [text, block](SaveSink& sink) {
+    for (std::size_t at = 0; at < text.size(); at += block) {
+      const std::string piece = text.substr(at, block);
+      if (!sink.Write({reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()})) return false;
+    }
+    return true;
+  };
+}
+
+TEST(SaveFile, TheBackupTakesTheOldContentUnderTheLastSuffixReplaced) {
+  TempDirectory directory;
+  fs::create_directory(directory.File("v1.2"));
+  fs::create_directory(directory.File("real"));
+  struct Case {
+    std::string saved;   // the name saved to
+    std::string file;    // the file that holds the old content, through links
+    std::string backup;  // where the old content goes, or empty for none
+  };
+  const std::vector<Case> cases{
+      {"dump.bin", "dump.bin", "dump.bak"},
+      {"archive.tar.gz", "archive.tar.gz", "archive.tar.bak"},
+      {"v1.2/noext", "v1.2/noext", "v1.2/noext.bak"},  // never the dot of a folder
+      {"image.bak", "image.bak", ""},                  // the backup would be the file itself
+      {"link.hex", "real/target.hex", "real/target.bak"},
+  };
+  fs::create_symlink("real/target.hex", directory.File("link.hex"));
+  for (const Case& save : cases) {
+    Write(directory.File(save.file), "old");
+    fs::permissions(directory.File(save.file), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const FileResult saved = SaveFile(directory.File(save.saved), InBlocks("the new content", 4), "bak");
+    ASSERT_TRUE(saved) << saved.problem;
+    EXPECT_EQ(Contents(directory.File(save.file)), "the new content") << save.saved;
+    EXPECT_EQ(fs::status(directory.File(save.file)).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+        << save.saved;
+    if (!save.backup.empty()) {
+      EXPECT_EQ(Contents(directory.File(save.backup)), "old") << save.saved;
+    }
+  }
+  EXPECT_TRUE(fs::is_symlink(directory.File("link.hex")));
+  EXPECT_FALSE(fs::exists(directory.File("image.bak.bak")));
+
+  // A file made new has no old content to keep.
+  ASSERT_TRUE(SaveFile(directory.File("fresh.bin"), InBlocks("x", 1), "bak"));
+  EXPECT_FALSE(fs::exists(directory.File("fresh.bak")));
+}
+
+TEST(SaveFile, StreamedContentThatFailsLeavesTheFileAndTheBackupAsTheyWere) {
+  TempDirectory directory;
+  Write(directory.File("dump.bin"), "good");
+  Write(directory.File("dump.bak"), "older");
+  {
+    fixtures::FileSizeLimit limit(1000);
+    const FileResult saved = SaveFile(directory.File("dump.bin"), InBlocks(std::string(4096, 'x'), 100), "bak");
+    EXPECT_NE(saved.problem.find("dump.bin: File too large"), std::string::npos) << saved.problem;
+  }
+  const FileResult refused = SaveFile(directory.File("dump.bin"), [](SaveSink&) { return false; }, "bak");
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(Contents(directory.File("dump.bin")), "good");
+  EXPECT_EQ(Contents(directory.File("dump.bak")), "older");
+  EXPECT_EQ(Names(directory), (std::vector<std::string>{"dump.bak", "dump.bin"}));
+}
+
 TEST(LockedFile, ASecondHolderWaitsThenFailsAndTheLockOutlivesASave) {
   TempDirectory directory;
   const std::string file = directory.File("chip.bin");
