@@ -6,6 +6,9 @@
 
 #include "platform/PlatformFault.h"
 #include "bench/chips/ChipMemory.h"
+#include "bench/signals/AnalyserAdapter.h"
+#include "bench/signals/SignalSource.h"
+#include "bench/signals/SourceChoice.h"
 
 namespace tormix::bench {
 
@@ -59,6 +62,7 @@ BenchBackend::BenchBackend(BenchProfile profile, std::span<const ChipModelRow> c
     }
     if (!adapter) throw std::logic_error("chip model " + std::string(part->part) + " names an unknown adapter");
   }
+  if (!profile_.signalSource.empty()) adapter = SourceAdapter(*adapter);
   if (!profile_.traceFile.empty()) {
     trace_ = std::make_unique<VcdTrace>(profile_.traceFile);
     for (const auto& uart : pc_.Uarts()) serialTraces_.push_back(std::make_unique<SerialLineTrace>(*trace_, *uart));
@@ -70,13 +74,40 @@ BenchBackend::BenchBackend(BenchProfile profile, std::span<const ChipModelRow> c
   for (auto& trace : serialTraces_) trace->Attach();
 }
 
+const AdapterRow* BenchBackend::SourceAdapter(const AdapterRow& chosen) {
+  const std::string where = profile_.sourceLine ? profile_.Where(profile_.sourceLine) : std::string("signal source");
+  if (profile_.adapterLine != 0 && &chosen != &kAnalyserAdapter) {
+    throw PlatformFault(where + ": a signal source plays in the analyser adapter, not in " + profile_.adapter);
+  }
+  if (profile_.socket != SocketChoice::Empty && profile_.socketLine != 0) {
+    throw PlatformFault(where + ": a signal source takes the socket, which the profile gives to a chip (line " +
+                        std::to_string(profile_.socketLine) + ")");
+  }
+  profile_.socket = SocketChoice::Empty;
+  try {
+    playback_ = std::make_shared<SourcePlayback>();
+    source_ = std::make_unique<SignalSource>(MakeSignalSource(profile_.signalSource), playback_);
+  } catch (const std::invalid_argument& error) {
+    throw PlatformFault(where + ": " + error.what());
+  }
+  return &kAnalyserAdapter;
+}
+
 void BenchBackend::PlugBaseUnit(const AdapterRow& adapter, const ChipModelRow* part) {
   BaseUnitTrace setup;
   setup.file = trace_.get();
   setup.portScope = adapterPort_->Name();
   if (profile_.socket == SocketChoice::Auto) setup.targetPins = EveryAdapterPin();
-  baseUnit_ = std::make_unique<BaseUnit>(adapter, faults_, StopButton(profile_.stopPresses, &pc_.Clock()), setup);
-  if (part) {
+  std::vector<StopPress> presses = profile_.stopPresses;
+  // With nothing else to end a capture, the Stop Button goes down when the source ends:
+  // two bus accesses later, so that a capture samples the source's last change.
+  if (source_ && presses.empty() && profile_.stopButtonLine == 0) {
+    presses.push_back({StopPress::Clock::SourceEnd, 2 * profile_.pc.busCost});
+  }
+  baseUnit_ = std::make_unique<BaseUnit>(adapter, faults_, StopButton(std::move(presses), &pc_.Clock(), playback_), setup);
+  if (source_) {
+    baseUnit_->Insert(std::move(source_), 0);
+  } else if (part) {
     baseUnit_->Insert(MakeChip(*part), 0);
     socketPart_ = std::string(part->part);
   }

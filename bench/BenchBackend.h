@@ -12,6 +12,7 @@
 #include "bench/adapter/BaseUnit.h"
 #include "bench/chips/ChipCatalogue.h"
 #include "bench/faults/Faults.h"
+#include "bench/signals/SourcePlayback.h"
 #include "bench/trace/SerialLineTrace.h"
 #include "bench/trace/VcdTrace.h"
 
@@ -59,6 +60,8 @@ class BenchBackend : public Backend {
 
  private:
   std::unique_ptr<Target> MakeChip(const ChipModelRow& row) const;
+  // Makes the profile's signal source, which needs the analyser adapter and the socket.
+  const AdapterRow* SourceAdapter(const AdapterRow& chosen);
   void PlugBaseUnit(const AdapterRow& adapter, const ChipModelRow* part);
   // Takes the chip out of the socket, its memory saved; a failure is kept for SaveKeptState.
   void TakeOutChip(simpc::VirtualTime now);
@@ -71,6 +74,8 @@ class BenchBackend : public Backend {
   FaultHooks faults_;
   std::unique_ptr<VcdTrace> trace_;
   std::vector<std::unique_ptr<SerialLineTrace>> serialTraces_;  // after the trace: they go first
+  std::shared_ptr<SourcePlayback> playback_;
+  std::unique_ptr<Target> source_;  // until it goes into the socket
   std::unique_ptr<BaseUnit> baseUnit_;
   simpc::PrinterPort* adapterPort_ = nullptr;
   std::string socketPart_;  // the part in the socket, if any

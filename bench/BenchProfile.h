@@ -32,6 +32,9 @@ struct BenchProfile {
   // One file that holds the memory of whatever part is in the socket, over the directory.
   std::string chipImage;
   std::vector<StopPress> stopPresses;
+  // What plays on the analyser adapter's inputs (see MakeSignalSource); empty: nothing. A
+  // source sits in the analyser adapter's socket, in place of any chip.
+  std::string signalSource;
   FaultPlan faults;
   std::string traceFile;  // empty: no trace
 
@@ -40,6 +43,8 @@ struct BenchProfile {
   std::string source;
   int adapterLine = 0;
   int socketLine = 0;
+  int sourceLine = 0;
+  int stopButtonLine = 0;
 
   // "bench profile FILE, line N" (or "bench defaults" for line 0 of no file).
   std::string Where(int line) const;
@@ -59,7 +64,11 @@ struct BenchProfile {
 //   adapter = none | i2c ...       the plug-in adapter
 //   socket = | auto | 24C02        no chip, the one the programmer's device needs, or a part
 //   memory = DIR | none            where chips keep their memory between runs
-//   stop-button = never | at 2.5s [for 100ms], wall 5s ...   the presses, comma-separated
+//   stop-button = never | at 2.5s [for 100ms], wall 5s, after 2ms, end [1ms] ...
+//                                  the presses, comma-separated: at a virtual time, after wall-clock
+//                                  time, after the signal source began, when (or after) it ended;
+//                                  with a source and no presses: when the source ends
+//   source = i2c | spi | microwire | clock [10us] | FILE   what plays on the analyser's inputs
 //   fault-seed = 42 | random
 //   fault = drop-drive 0.01        repeatable: a fault row and its chance at each occasion
 //   trace = FILE.vcd               every line change of the run

@@ -16,12 +16,14 @@ const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands{
       BenchCommand(),
       CalibrateCommand(),
+      CaptureCommand(),
       DevicesCommand(),
       ReadCommand(),
       ProgramCommand(),
       VerifyCommand(),
       BlankCommand(),
       EraseCommand(),
+      LtfInfoCommand(),
   };
   return commands;
 }

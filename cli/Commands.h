@@ -7,11 +7,13 @@ namespace tormix::cli {
 // One factory per command, each in a file of its own.
 Command BenchCommand();
 Command CalibrateCommand();
+Command CaptureCommand();
 Command ReadCommand();
 Command ProgramCommand();
 Command VerifyCommand();
 Command BlankCommand();
 Command EraseCommand();
 Command DevicesCommand();
+Command LtfInfoCommand();
 
 }  // namespace tormix::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ struct BackendOptions {
   std::string traceFile;        // a VCD trace of the bench's lines, over the profile's; empty: none
   std::string chip;             // the bench's socket over the profile's: "auto", "none" or a part; empty: the profile's
   std::string chipImage;        // the socket chip's memory as raw bytes, kept between runs; empty: the profile's place
+  std::string signalSource;     // what plays on the analyser's inputs, over the profile's; empty: the profile's
+  std::uint64_t stopAfter = 0;  // ns after the signal source began: the Stop Button goes down; 0: the profile's schedule
 };
 
 // One run's view of the PC: chosen once at start-up and handed down as interfaces, so

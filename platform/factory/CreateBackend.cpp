@@ -21,11 +21,23 @@ std::unique_ptr<Backend> CreateBackend(const BackendOptions& options) {
       profile.adapterLine = 0;  // the part brings its adapter
       profile.socketLine = 0;
     }
+    if (!options.signalSource.empty()) {
+      profile.signalSource = options.signalSource;
+      profile.sourceLine = 0;
+      profile.socket = bench::SocketChoice::Empty;  // the source takes the socket
+      profile.socketLine = 0;
+      profile.adapterLine = 0;
+    }
+    if (options.stopAfter) {
+      profile.stopPresses = {{bench::StopPress::Clock::SourceStart, options.stopAfter}};
+      profile.stopButtonLine = 0;
+    }
     return std::make_unique<bench::BenchBackend>(std::move(profile));
   }
   if (options.name == "linux") {
-    if (!options.benchProfile.empty() || !options.traceFile.empty() || !options.chip.empty() || !options.chipImage.empty()) {
-      throw PlatformFault("A bench profile, a line trace and the socket chip belong to the simulated bench, not to the linux backend");
+    if (!options.benchProfile.empty() || !options.traceFile.empty() || !options.chip.empty() || !options.chipImage.empty() ||
+        !options.signalSource.empty() || options.stopAfter) {
+      throw PlatformFault("A bench profile, a line trace, the socket chip, the signal source and the Stop Button belong to the simulated bench, not to the linux backend");
     }
     return linuxpc::CreateLinuxBackend(options);
   }

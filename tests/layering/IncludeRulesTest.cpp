@@ -89,7 +89,7 @@ const std::vector<FolderRule> kCoreRules{
     {"ports/", {"ports/", "session/", "driver/abi/"}},
     {"editor/", {"editor/", "session/"}},
     {"devices/", {"devices/", "editor/", "ports/", "session/"}},
-    {"analyser/", {"analyser/", "devices/", "editor/", "ports/", "session/"}},
+    {"analyser/", {"analyser/", "devices/", "editor/", "ports/", "session/", "driver/abi/"}},
     {"tools/", {"tools/", "devices/", "ports/", "session/"}},
     {"script/", {"script/", "analyser/", "devices/", "editor/", "ports/", "session/"}},
     {"app/", {"app/", "ports/", "session/", "platform/factory/"}},
