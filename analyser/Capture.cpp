@@ -54,7 +54,7 @@ class CaptureScope {
  public:
   explicit CaptureScope(Session& session) : session_(session) {}
   ~CaptureScope() {
-    session_.runAnalyserForm.Close();
+    if (session_.runAnalyserForm.Visible()) session_.runAnalyserForm.Close();
     if (!powered_) return;
     try {
       tormix::PowerOff(session_);
