@@ -124,6 +124,9 @@ TEST(BenchProfile, ABadLineIsRefusedByItsNumber) {
       {"fault = drop-drive 2", "line 1: a fault's chance is a number from 0 to 1"},
       {"fault = drop-drive 0.1\nfault = drop-drive 0.2", "line 2: fault drop-drive is given twice"},
       {"memory =", "line 1: memory names a directory, or none"},
+      {"source =", "line 1: source names i2c, spi, microwire, clock [PERIOD] or a file"},
+      {"stop-button = end soon", "line 1: \"soon\" is not a time"},
+      {"stop-button = after", "line 1: expected never, or presses"},
   };
   for (const auto& [text, expected] : cases) {
     const std::string error = ErrorOf(text);
