@@ -38,6 +38,7 @@ class CaptureBench {
   ~CaptureBench() { StopSession(std::move(session_)); }
 
   Session& session() { return *session_; }
+  RecordingDialogs& dialogs() { return dialogs_; }
   bool Started() const { return session_ != nullptr; }
 
  private:
@@ -206,6 +207,17 @@ TEST(CaptureThroughTheDriver, AFailedRequestKeepsThePreviousRecording) {
   EXPECT_EQ(session.Messages().Lines().back(), "Analyser: the driver did not carry out the capture; the recording is kept.");
   EXPECT_FALSE(session.runAnalyserForm.Visible());
   EXPECT_FALSE(session.HardwareBusy());
+}
+
+TEST(CaptureWithoutAPort, WarnsAndKeepsTheRecording) {
+  CaptureBench bench("9x", "lpt = none\n");
+  ASSERT_TRUE(bench.Started());
+  ASSERT_EQ(bench.session().portSettings.PrinterPortAddress, 0);
+  Recording recording;
+  recording.SetEvents({0x80}, {3});
+  EXPECT_FALSE(RunCapture(bench.session(), recording, 100));
+  EXPECT_EQ(bench.dialogs().Texts(), std::vector<std::string>{"LPT1 is not open! See Options Parallel Port."});
+  EXPECT_EQ(recording.SampleTimes(), std::vector<std::uint32_t>{3});
 }
 
 }  // namespace
