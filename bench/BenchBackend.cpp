@@ -186,12 +186,17 @@ std::string BenchBackend::Describe() const {
     text += "Base unit: not plugged in (no printer port)\n";
   } else {
     std::string socket = socketPart_.empty() ? "empty" : socketPart_;
+    if (!profile_.signalSource.empty()) socket = "signal source " + profile_.signalSource;
     if (profile_.socket == SocketChoice::Auto) socket += " (follows the programmer's device)";
     text += "Base unit: on " + adapterPort_->Name() + ", " + std::string(baseUnit_->Adapter().name) + ", socket " + socket + "\n";
   }
   text += "Chip memory: " + (profile_.memoryDirectory.empty() ? std::string("for the run only") : profile_.memoryDirectory) + "\n";
-  text += "Stop Button: " + (profile_.stopPresses.empty() ? std::string("never pressed")
-                                                           : std::to_string(profile_.stopPresses.size()) + " presses scheduled") + "\n";
+  std::string stop = profile_.stopPresses.empty() ? std::string("never pressed")
+                                                  : std::to_string(profile_.stopPresses.size()) + " presses scheduled";
+  if (!profile_.signalSource.empty() && profile_.stopPresses.empty() && profile_.stopButtonLine == 0) {
+    stop = "pressed when the signal source ends";
+  }
+  text += "Stop Button: " + stop + "\n";
   const std::string faults = faults_.Describe();
   text += "Faults: " + (faults.empty() ? std::string("none") : faults) + "\n";
   text += "Trace: " + (trace_ ? trace_->Path() : std::string("none")) + "\n";
