@@ -67,8 +67,8 @@ CliSession::CliSession(CommandContext& context, const std::string& defaultChip, 
   options.platform.traceFile = context.line.Value("trace").value_or("");
   options.platform.chip = context.line.Value("chip").value_or(options.platform.benchProfile.empty() ? defaultChip : "");
   options.platform.chipImage = context.line.Value("chip-image").value_or("");
-  options.platform.signalSource =
-      context.line.Value("source").value_or(options.platform.benchProfile.empty() ? defaultSource : "");
+  options.platform.signalSource = context.line.Value("source").value_or("");
+  options.platform.defaultSignalSource = defaultSource;
   options.platform.stopAfter = ParseStopAfter(context.line);
   settings_ = OpenSettings(options);
   options.portAccess = &portAccess_;

@@ -21,8 +21,12 @@ std::unique_ptr<Backend> CreateBackend(const BackendOptions& options) {
       profile.adapterLine = 0;  // the part brings its adapter
       profile.socketLine = 0;
     }
-    if (!options.signalSource.empty()) {
-      profile.signalSource = options.signalSource;
+    const bool socketFree = profile.socket == bench::SocketChoice::Empty && profile.signalSource.empty();
+    const std::string& source = !options.signalSource.empty() ? options.signalSource
+                                : socketFree                   ? options.defaultSignalSource
+                                                               : options.signalSource;
+    if (!source.empty()) {
+      profile.signalSource = source;
       profile.sourceLine = 0;
       profile.socket = bench::SocketChoice::Empty;  // the source takes the socket
       profile.socketLine = 0;

@@ -58,6 +58,11 @@ TEST_F(CaptureCommand, TheDriverAndTheProgramsOwnLoopRecordTheSameFile) {
   const fixtures::CliOutcome run = fixtures::RunCli({"capture", "-o", win9x, "--bench", File("9x.ini", "family = 9x\nsource = microwire\n")});
   ASSERT_EQ(run.status, kExitSuccess) << run.err;
   EXPECT_EQ(Bytes(nt), Bytes(win9x));
+  // A profile that names no source and leaves the socket free gets the default I2C read.
+  ASSERT_EQ(fixtures::RunCli({"capture", "-o", nt}).status, kExitSuccess);
+  ASSERT_EQ(fixtures::RunCli({"capture", "-o", win9x, "--bench", File("plain.ini", "family = 9x\n")}).status, kExitSuccess);
+  EXPECT_EQ(Bytes(nt), Bytes(win9x));
+  EXPECT_EQ(Bytes(nt).size(), 256u + 8 * 101);
 }
 
 TEST_F(CaptureCommand, TheChannelsTheBufferAndTheStopButtonShapeTheRecording) {
