@@ -16,7 +16,6 @@ class Waveform {
     bit_ = simpc::kNanosecondsPerSecond / bitRate;
   }
 
-  simpc::VirtualTime Bit() const { return bit_; }
   void Set(unsigned input, bool high) {
     const auto mask = static_cast<InputLevels>(1u << input);
     const auto next = static_cast<InputLevels>(high ? levels_ | mask : levels_ & ~mask);
