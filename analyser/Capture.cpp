@@ -82,8 +82,8 @@ class CaptureScope {
 }  // namespace
 
 bool RunCapture(Session& session, Recording& recording, std::uint32_t sizeBuffer) {
-  CaptureScope scope(session);
   HardwareBusyScope busy(session);
+  CaptureScope scope(session);  // powers off before the hardware is given back
   if (!busy.Claimed()) {
     session.Messages().AddMessage("Analyser: the adapter is busy with another operation; the recording is kept.");
     return false;

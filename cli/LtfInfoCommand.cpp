@@ -72,7 +72,12 @@ Command LtfInfoCommand() {
               return kExitUsage;
             }
             std::ostream& out = context.out;
+            // Loading does not check the signature; showing it tells a foreign file apart.
+            const auto& header = recording->HeaderBytes();
+            char signature[8];
+            std::snprintf(signature, sizeof signature, "%04X", header[0] | header[1] << 8);
             out << "File:        " << VisibleText(path) << '\n'
+                << "Signature:   " << signature << (header[0] == 0xF1 && header[1] == 0xB6 ? "" : " (not a recording's)") << '\n'
                 << "Description: " << VisibleText(recording->Description()) << '\n';
             for (std::size_t input = 0; input < 4; ++input) {
               out << "Input" << input + 1 << ":      " << VisibleText(recording->InputName(input)) << '\n';

@@ -37,6 +37,7 @@ TEST_F(CaptureCommand, RecordsTheDefaultI2cReadAndLtfInfoShowsIt) {
   ASSERT_EQ(info.status, kExitSuccess) << info.err;
   EXPECT_EQ(info.out, "File:        " + out +
                           "\n"
+                          "Signature:   B6F1\n"
                           "Description: \n"
                           "Input1:      Input1\nInput2:      Input2\nInput3:      Input3\nInput4:      Input4\n"
                           "Device:      (none)\n"
