@@ -209,6 +209,20 @@ TEST(CaptureThroughTheDriver, AFailedRequestKeepsThePreviousRecording) {
   EXPECT_FALSE(session.HardwareBusy());
 }
 
+TEST(CaptureWhileBusy, IsRefusedAndKeepsTheRecording) {
+  CaptureBench bench("9x", "source = i2c\n");
+  ASSERT_TRUE(bench.Started());
+  ASSERT_TRUE(bench.session().TryClaimHardware());  // a device operation or a worker holds the adapter
+  bench.session().runAnalyserForm.Show();
+  Recording recording;
+  recording.SetEvents({0x80}, {3});
+  EXPECT_FALSE(RunCapture(bench.session(), recording, 100));
+  EXPECT_EQ(recording.SampleTimes(), std::vector<std::uint32_t>{3});
+  EXPECT_FALSE(bench.session().runAnalyserForm.Visible());
+  EXPECT_TRUE(bench.session().HardwareBusy()) << "the other activity keeps its claim";
+  bench.session().ReleaseHardware();
+}
+
 TEST(CaptureWithoutAPort, WarnsAndKeepsTheRecording) {
   CaptureBench bench("9x", "lpt = none\n");
   ASSERT_TRUE(bench.Started());
