@@ -151,9 +151,10 @@ Findings CheckAdapter(const bench::AdapterRow& adapter) {
                          ", the label says \"" + label + "\"");
     }
   }
-  // The supply (STROBE) and ground reach every target without a route.
+  // The supply (STROBE) and ground reach every target without a route, and the Stop
+  // Button (ERROR) is the base unit's own.
   for (int s = lsD0; s <= lsError; ++s) {
-    if (s == lsStrobe) continue;
+    if (s == lsStrobe || s == lsError) continue;
     const char* text = labels->texts[static_cast<std::size_t>(s)];
     if (*text && !routed[static_cast<std::size_t>(s)]) {
       findings.push_back(std::string(adapter.name) + ": label \"" + text + "\" has no route");
