@@ -1,11 +1,15 @@
 #include "bench/chips/ChipFamily.h"
 #include "bench/chips/i2c/I2cEepromFamily.h"
+#include "bench/chips/microwire/MicrowireEepromFamily.h"
+#include "bench/chips/spi/SpiEepromFamily.h"
 
 namespace tormix::bench {
 
 namespace {
 constexpr const ChipFamily* kFamilies[] = {
     &kI2cEepromFamily,
+    &kMicrowireEepromFamily,
+    &kSpiEepromFamily,
 };
 }  // namespace
 
