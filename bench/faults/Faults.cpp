@@ -11,6 +11,7 @@ constexpr std::array<FaultRow, kFaultCount> kFaultTable{{
     {Fault::PullOut, "pull-out", "the target leaves the socket at a line change"},
     {Fault::DropDrive, "drop-drive", "a target's pull to low does not happen"},
     {Fault::FlipDrive, "flip-drive", "a target's change of drive comes out inverted"},
+    {Fault::ReadyLost, "ready-lost", "a Microwire EEPROM's write or erase never becomes READY"},
 }};
 
 constexpr bool TableInEnumOrder() {

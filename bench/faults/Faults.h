@@ -20,6 +20,7 @@ enum class Fault : std::uint8_t {
   PullOut,    // the target leaves the socket at a line change, mid-operation
   DropDrive,  // a target's pull to low does not happen: a lost acknowledge, a 0 read as 1
   FlipDrive,  // a target's change of drive comes out inverted: a flipped bit
+  ReadyLost,  // a Microwire EEPROM's programming cycle never ends: READY never comes
   kCount
 };
 constexpr std::size_t kFaultCount = static_cast<std::size_t>(Fault::kCount);

@@ -105,6 +105,7 @@ void MicrowireEeprom::OnDeselect(simpc::VirtualTime now) {
     cycleData_ = data_;
     cycleWords_ = WordOrganised();
     showStatus_ = true;
+    ++cyclesBegun_;
   }
   pending_ = Cycle::None;
   outBits_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/simpc/VirtualClock.h"
@@ -40,6 +41,10 @@ class MicrowireEeprom {
   void Settle(simpc::VirtualTime now);
   bool Busy(simpc::VirtualTime now) const { return cycle_ != Cycle::None && now < cycleEnds_; }
   bool WritesEnabled() const { return enabled_; }
+  // Programming cycles begun since the chip was made, so that a fault can pick one.
+  std::uint64_t CyclesBegun() const { return cyclesBegun_; }
+  // The running cycle never ends (a part that hangs): BUSY until the supply goes.
+  void Hang() { cycleEnds_ = std::numeric_limits<simpc::VirtualTime>::max(); }
 
   const MicrowireEepromPart& Part() const { return part_; }
   ChipMemory& Memory() { return memory_; }
@@ -87,6 +92,7 @@ class MicrowireEeprom {
   std::uint32_t cycleAddress_ = 0;
   std::uint16_t cycleData_ = 0;
   bool cycleWords_ = true;
+  std::uint64_t cyclesBegun_ = 0;
 };
 
 }  // namespace tormix::bench

@@ -36,6 +36,11 @@ void MicrowireEepromTarget::Sync(simpc::VirtualTime now) {
   pins.di = socket_->IsHigh(di_);
   pins.org = socket_->IsHigh(org_);  // an open ORG floats high: 16-bit words
   chip_.Update(pins, now);
+  if (chip_.CyclesBegun() != cyclesSeen_) {
+    cyclesSeen_ = chip_.CyclesBegun();
+    FaultHooks& faults = socket_->Faults();
+    if (faults.Armed(Fault::ReadyLost) && faults.Strikes(Fault::ReadyLost, now)) chip_.Hang();
+  }
   socket_->Drive(do_, chip_.DoHigh(now), now);
 }
 

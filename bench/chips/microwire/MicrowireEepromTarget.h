@@ -34,6 +34,7 @@ class MicrowireEepromTarget : public Target {
   LineId do_ = kNoLine;
   LineId org_ = kNoLine;
   bool supply_ = false;
+  std::uint64_t cyclesSeen_ = 0;
 };
 
 // The catalogue's maker for every part of the Microwire EEPROM catalogue.
