@@ -4,22 +4,55 @@
 #include <string>
 #include <vector>
 
+#include "bench/adapter/BaseUnit.h"
 #include "tests/bench/ProbeTarget.h"
 #include "tests/support/BenchSession.h"
 
 namespace tormix::fixtures {
 
-// What went over a serial bus in the adapter's socket, as a probe in the socket heard it:
-// for every selection (`select` at `selectedLevel`), the data line's level at each rising
-// edge of the clock, as a string of 0s and 1s.
+namespace detail {
+// The probe, and the chip it listens beside (if any).
+class Tap : public bench::ProbeTarget {
+ public:
+  Tap(std::vector<std::string> pins, std::unique_ptr<bench::Target> chip)
+      : bench::ProbeTarget(std::move(pins)), chip_(std::move(chip)) {}
+  void Inserted(bench::Socket& socket) override {
+    ProbeTarget::Inserted(socket);
+    if (chip_) chip_->Inserted(socket);
+  }
+  void SupplyChanged(bool on, simpc::VirtualTime now) override {
+    ProbeTarget::SupplyChanged(on, now);
+    if (chip_) chip_->SupplyChanged(on, now);
+  }
+  void LineChanged(bench::LineId line, bool high, simpc::VirtualTime now) override {
+    ProbeTarget::LineChanged(line, high, now);
+    if (chip_) chip_->LineChanged(line, high, now);
+  }
+  void Advance(simpc::VirtualTime now) override {
+    if (chip_) chip_->Advance(now);
+  }
+  bench::ChipMemory* Memory() override { return chip_ ? chip_->Memory() : nullptr; }
+
+ private:
+  std::unique_ptr<bench::Target> chip_;
+};
+}  // namespace detail
+
+// What went over a serial bus in the adapter's socket, as a probe on the socket's lines heard
+// it: for every selection (`select` at `selectedLevel`), the data line's level at each
+// rising edge of the clock, as a string of 0s and 1s. A chip that sat in the socket stays
+// on the lines beside the probe.
 class SocketFrames {
  public:
   SocketFrames(BenchSession& bench, std::vector<std::string> pins, std::string select, bool selectedLevel,
                std::string clock, std::string data)
       : select_(select + "="), selected_(selectedLevel), clock_(clock + "="), data_(data + "=") {
-    auto probe = std::make_unique<bench::ProbeTarget>(std::move(pins));
-    probe_ = probe.get();
-    bench.pc().Bus().WithBusHeld([&] { bench.backend().Adapter()->Insert(std::move(probe), bench.Now()); });
+    bench.pc().Bus().WithBusHeld([&] {
+      bench::BaseUnit& unit = *bench.backend().Adapter();
+      auto tap = std::make_unique<Tap>(std::move(pins), unit.Remove(bench.Now()));
+      probe_ = tap.get();
+      unit.Insert(std::move(tap), bench.Now());
+    });
   }
 
   std::vector<std::string> Frames() const {
@@ -58,7 +91,8 @@ class SocketFrames {
   void Clear() { probe_->events.clear(); }
 
  private:
-  bench::ProbeTarget* probe_;
+  using Tap = detail::Tap;
+  Tap* probe_ = nullptr;
   std::string select_;
   bool selected_;
   std::string clock_;
