@@ -72,7 +72,9 @@ TEST_F(SpiOnTheBench, ProgramReadVerifyAndBlankCheckEachFamily) {
     SetUpBench("auto");
     TSpiBaseFrame& module = Choose(c.part);
     const bool checkBlank = c.start == 0;
-    if (checkBlank) EXPECT_TRUE(module.BlankCheck()) << "a fresh chip is erased";
+    if (checkBlank) {
+      EXPECT_TRUE(module.BlankCheck()) << "a fresh chip is erased";
+    }
     module.StartAddress = c.start;
     if (c.end >= 0) module.EndAddress = c.end;
     FillPattern(0x35);
@@ -85,7 +87,9 @@ TEST_F(SpiOnTheBench, ProgramReadVerifyAndBlankCheckEachFamily) {
       ASSERT_EQ(ChipCells().Get(static_cast<std::size_t>(i)), pattern[static_cast<std::size_t>(i)]) << "offset " << i;
     }
     EXPECT_TRUE(module.VerifyDevice());
-    if (checkBlank) EXPECT_FALSE(module.BlankCheck());
+    if (checkBlank) {
+      EXPECT_FALSE(module.BlankCheck());
+    }
     EXPECT_EQ(module.Perform(DeviceOperation::Erase), OperationResult::NotSupported);
   }
 }
