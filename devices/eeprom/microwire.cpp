@@ -35,7 +35,7 @@ bool TMicrowireFrame::Connect() {
   // CS, DI and SK low; ORG (Output2) released for 16-bit words, pulled low for bytes.
   // Written at once, so that the supply comes up with these lines rather than with
   // another family's.
-  WriteOutputs(session_, WordDevice() ? 0x1C : 0x1E);
+  WriteOutputs(session_, MicrowireOf(Row()).wordOrganised() ? 0x1C : 0x1E);
   return true;
 }
 
@@ -65,9 +65,10 @@ bool TMicrowireFrame::Transfer(E2Command command, std::uint16_t& word, DeviceRow
   bus.BitWait = MicrosecondsToLoops(delay, static_cast<std::uint64_t>(info.ClockDelay));
   bus.SettleWait = MicrosecondsToLoops(delay, kSettleMicroseconds);
   const std::uint64_t writeWait = MicrosecondsToLoops(delay, static_cast<std::uint64_t>(info.WriteWait));
-  const int addressBits = info.BitCount;
-  const int dataBits = info.WordBits;
-  const bool answers = MicrowireOf(info).answers;
+  const MicrowireParams part = MicrowireOf(info);
+  const int addressBits = part.addressBits;
+  const int dataBits = part.dataBits;
+  const bool answers = part.answers;
   RealtimePriorityScope realtime(session_);
 
   auto special = [&](std::uint32_t which) {

@@ -1,5 +1,6 @@
 #include "devices/eeprom/spi.h"
 
+#include "devices/eeprom/E2Row.h"
 #include "devices/eeprom/e2BasePanel.h"
 
 namespace tormix {
@@ -12,8 +13,7 @@ SpiPacing TSPIFrame::Pacing() const {
 void TSPIFrame::SendInstructionAndAddress(const SpiBus& bus, std::uint8_t instruction, const TE2Info& row,
                                           std::uint32_t address) {
   bus.Send(session_, instruction, 8);
-  if (row.BitCount == 24) bus.Send(session_, address >> 16, 8);
-  bus.Send(session_, address & 0xFFFF, 16);
+  bus.Send(session_, address, 8 * SpiOf(row).addressBytes);
 }
 
 const FamilyDescriptor kSpiFamily{"spis", "TSPIFrame", &MakeModule<TSPIFrame>,

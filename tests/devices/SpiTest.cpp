@@ -148,6 +148,12 @@ TEST_F(SpiOnTheBench, WithoutAPrinterPortNothingStarts) {
   EXPECT_TRUE(Lines().empty());
 }
 
+TEST_F(SpiOnTheBench, ConnectSetsTheLinesAtOnce) {
+  SetUpBench("");
+  ASSERT_TRUE(Choose("25C040").Connect());
+  EXPECT_EQ(session().Ports().In8(session().portSettings.PrinterPortAddress), 0x1C) << "CS, SI and SCK low";
+}
+
 TEST_F(SpiOnTheBench, TheInstructionsByteByByte) {
   SetUpBench("");
   fixtures::SocketFrames probe = Probe();
