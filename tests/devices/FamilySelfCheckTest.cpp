@@ -234,7 +234,7 @@ TEST_F(FamilySelfCheck, FindsEachKindOfBrokenRegistration) {
       {{"i2cn", "TI2CFrame", &MakeModule<TI2CFrame>, &BindPanelOf<TI2CFrame, TE2BaseFrame, &BindWithoutTheEraseButton>},
        "i2cn: EraseBtn has no handler"},
       // A family whose rows have no chip model yet (its class is another matter).
-      {{"miwi", "TMicrowireFrame", &MakeModule<TI2CFrame>, kI2cPanel}, "93C46: no chip model on the bench"},
+      {{"spi0", "TSPI0Frame", &MakeModule<TI2CFrame>, kI2cPanel}, "CAT64LC10: no chip model on the bench"},
   };
   for (const Case& c : cases) {
     const FamilyDescriptor* one[] = {&c.descriptor};
