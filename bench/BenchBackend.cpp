@@ -6,6 +6,9 @@
 
 #include "platform/PlatformFault.h"
 #include "bench/chips/ChipMemory.h"
+#include "bench/signals/AnalyserAdapter.h"
+#include "bench/signals/SignalSource.h"
+#include "bench/signals/SourceChoice.h"
 
 namespace tormix::bench {
 
@@ -59,6 +62,7 @@ BenchBackend::BenchBackend(BenchProfile profile, std::span<const ChipModelRow> c
     }
     if (!adapter) throw std::logic_error("chip model " + std::string(part->part) + " names an unknown adapter");
   }
+  if (!profile_.signalSource.empty()) adapter = SourceAdapter(*adapter);
   if (!profile_.traceFile.empty()) {
     trace_ = std::make_unique<VcdTrace>(profile_.traceFile);
     for (const auto& uart : pc_.Uarts()) serialTraces_.push_back(std::make_unique<SerialLineTrace>(*trace_, *uart));
@@ -85,12 +89,39 @@ BaseUnitTrace BenchBackend::TraceSetup(std::string portScope, bool holdsSocket) 
   return setup;
 }
 
+const AdapterRow* BenchBackend::SourceAdapter(const AdapterRow& chosen) {
+  const std::string where = profile_.sourceLine ? profile_.Where(profile_.sourceLine) : std::string("signal source");
+  if (profile_.adapterLine != 0 && &chosen != &kAnalyserAdapter) {
+    throw PlatformFault(where + ": a signal source plays in the analyser adapter, not in " + profile_.adapter);
+  }
+  if (profile_.socket != SocketChoice::Empty && profile_.socketLine != 0) {
+    throw PlatformFault(where + ": a signal source takes the socket, which the profile gives to a chip (line " +
+                        std::to_string(profile_.socketLine) + ")");
+  }
+  profile_.socket = SocketChoice::Empty;
+  try {
+    playback_ = std::make_shared<SourcePlayback>();
+    source_ = std::make_unique<SignalSource>(MakeSignalSource(profile_.signalSource), playback_);
+  } catch (const std::invalid_argument& error) {
+    throw PlatformFault(where + ": " + error.what());
+  }
+  return &kAnalyserAdapter;
+}
+
 void BenchBackend::PlugBaseUnit(const AdapterRow& adapter, const ChipModelRow* part) {
   const bool holdsSocket = !box_;
-  baseUnit_ = std::make_unique<BaseUnit>(adapter, faults_, StopButton(profile_.stopPresses, &pc_.Clock()),
+  std::vector<StopPress> presses = profile_.stopPresses;
+  // With nothing else to end a capture, the Stop Button goes down when the source ends:
+  // two bus accesses later, so that a capture samples the source's last change.
+  if (source_ && presses.empty() && profile_.stopButtonLine == 0) {
+    presses.push_back({StopPress::Clock::SourceEnd, 2 * profile_.pc.busCost});
+  }
+  baseUnit_ = std::make_unique<BaseUnit>(adapter, faults_, StopButton(std::move(presses), &pc_.Clock(), playback_),
                                          TraceSetup(adapterPort_->Name(), holdsSocket));
   if (holdsSocket) socketUnit_ = baseUnit_.get();
-  if (part) {
+  if (source_) {
+    baseUnit_->Insert(std::move(source_), 0);
+  } else if (part) {
     baseUnit_->Insert(MakeChip(*part), 0);
     socketPart_ = std::string(part->part);
   }
@@ -180,6 +211,7 @@ bool BenchBackend::DeviceChosen(std::string_view part) {
 std::string BenchBackend::Describe() const {
   std::string text = pc_.Describe();
   std::string socket = socketPart_.empty() ? "empty" : socketPart_;
+  if (!profile_.signalSource.empty()) socket = "signal source " + profile_.signalSource;
   if (profile_.socket == SocketChoice::Auto) socket += " (follows the programmer's device)";
   auto unitText = [&](const BaseUnit& unit) {
     if (&unit != socketUnit_) return std::string(unit.Adapter().name) + ", no socket in use";
@@ -196,8 +228,12 @@ std::string BenchBackend::Describe() const {
             "." + std::to_string(v[2]) + "." + std::to_string(v[3]) + ", " + unitText(box_->Unit()) + "\n";
   }
   text += "Chip memory: " + (profile_.memoryDirectory.empty() ? std::string("for the run only") : profile_.memoryDirectory) + "\n";
-  text += "Stop Button: " + (profile_.stopPresses.empty() ? std::string("never pressed")
-                                                           : std::to_string(profile_.stopPresses.size()) + " presses scheduled") + "\n";
+  std::string stop = profile_.stopPresses.empty() ? std::string("never pressed")
+                                                  : std::to_string(profile_.stopPresses.size()) + " presses scheduled";
+  if (!profile_.signalSource.empty() && profile_.stopPresses.empty() && profile_.stopButtonLine == 0) {
+    stop = "pressed when the signal source ends";
+  }
+  text += "Stop Button: " + stop + "\n";
   const std::string faults = faults_.Describe();
   text += "Faults: " + (faults.empty() ? std::string("none") : faults) + "\n";
   text += "Trace: " + (trace_ ? trace_->Path() : std::string("none")) + "\n";

@@ -13,6 +13,7 @@
 #include "bench/chips/ChipCatalogue.h"
 #include "bench/faults/Faults.h"
 #include "bench/serial/SerialProgrammerBox.h"
+#include "bench/signals/SourcePlayback.h"
 #include "bench/trace/SerialLineTrace.h"
 #include "bench/trace/VcdTrace.h"
 
@@ -65,6 +66,8 @@ class BenchBackend : public Backend {
 
  private:
   std::unique_ptr<Target> MakeChip(const ChipModelRow& row) const;
+  // Makes the profile's signal source, which needs the analyser adapter and the socket.
+  const AdapterRow* SourceAdapter(const AdapterRow& chosen);
   void PlugBaseUnit(const AdapterRow& adapter, const ChipModelRow* part);
   void HangSerialProgrammer(const AdapterRow& adapter, const ChipModelRow* part);
   // What the trace shows of a unit, on `portScope` (empty: no printer port) and, when it
@@ -81,6 +84,8 @@ class BenchBackend : public Backend {
   FaultHooks faults_;
   std::unique_ptr<VcdTrace> trace_;
   std::vector<std::unique_ptr<SerialLineTrace>> serialTraces_;  // after the trace: they go first
+  std::shared_ptr<SourcePlayback> playback_;
+  std::unique_ptr<Target> source_;  // until it goes into the socket
   std::unique_ptr<BaseUnit> baseUnit_;
   simpc::PrinterPort* adapterPort_ = nullptr;
   std::unique_ptr<SerialProgrammerBox> box_;

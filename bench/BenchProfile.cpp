@@ -1,7 +1,6 @@
 #include "bench/BenchProfile.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,10 +8,13 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/PlatformFault.h"
 #include "platform/simpc/CmosClock.h"
+#include "bench/TimeText.h"
 #include "bench/adapter/PlugInAdapters.h"
+#include "bench/signals/SourceChoice.h"
 
 namespace tormix::bench {
 
@@ -69,25 +71,13 @@ std::optional<std::uint64_t> ParseUnsigned(std::string_view text) {
   return value;
 }
 
-// The longest time a profile may give, a year and more: far beyond any run, far below where
-// the clock's nanoseconds would wrap.
-constexpr double kLongestTime = 1e16;
-
 // "2.5s", "100 ms", "20us", "500ns" in nanoseconds.
 simpc::VirtualTime ParseTime(std::string_view text) {
-  text = Trim(text);
-  const auto unitAt = text.find_first_not_of("0123456789.");
-  const std::string_view number = Trim(text.substr(0, unitAt));
-  const std::string_view unit = unitAt == std::string_view::npos ? std::string_view{} : Trim(text.substr(unitAt));
-  double value = 0;
-  auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  static const std::map<std::string_view, double> kUnits{{"ns", 1.0}, {"us", 1e3}, {"ms", 1e6}, {"s", 1e9}};
-  const auto scale = kUnits.find(unit);
-  if (number.empty() || error != std::errc() || end != number.data() + number.size() || scale == kUnits.end()) {
-    throw LineError{"\"" + std::string(text) + "\" is not a time such as 2.5s, 100ms, 20us or 500ns"};
+  try {
+    return ParseTimeText(text);
+  } catch (const std::invalid_argument& error) {
+    throw LineError{error.what()};
   }
-  if (value * scale->second > kLongestTime) throw LineError{"\"" + std::string(text) + "\" is longer than a profile's times may be"};
-  return static_cast<simpc::VirtualTime>(std::llround(value * scale->second));
 }
 
 // `width`: how many port addresses from the base the port takes.
@@ -127,13 +117,25 @@ std::array<std::uint8_t, 4> ParseVersion(std::string_view value) {
 std::vector<StopPress> ParseStopPresses(std::string_view value) {
   std::vector<StopPress> presses;
   if (value == "never") return presses;
+  static const std::map<std::string_view, StopPress::Clock> kClocks{{"at", StopPress::Clock::Virtual},
+                                                                    {"wall", StopPress::Clock::Wall},
+                                                                    {"after", StopPress::Clock::SourceStart},
+                                                                    {"end", StopPress::Clock::SourceEnd}};
   for (std::string_view item : Split(value, ',')) {
-    const auto words = Words(item);
+    auto words = Words(item);
+    const auto clock = words.empty() ? kClocks.end() : kClocks.find(words[0]);
+    // "end" alone is a press as the source ends.
+    if (clock != kClocks.end() && clock->second == StopPress::Clock::SourceEnd &&
+        (words.size() == 1 || (words.size() == 3 && words[1] == "for"))) {
+      words.insert(words.begin() + 1, "0s");
+    }
+    const bool shape = clock != kClocks.end() && (words.size() == 2 || (words.size() == 4 && words[2] == "for"));
+    if (!shape) {
+      throw LineError{"expected never, or presses such as \"at 2.5s\", \"at 1s for 50ms\", \"wall 5s\", "
+                      "\"after 2ms\", \"end\""};
+    }
     StopPress press;
-    const bool shape = (words.size() == 2 || (words.size() == 4 && words[2] == "for")) &&
-                       (words[0] == "at" || words[0] == "wall");
-    if (!shape) throw LineError{"expected never, or presses such as \"at 2.5s\", \"at 1s for 50ms\", \"wall 5s\""};
-    press.clock = words[0] == "wall" ? StopPress::Clock::Wall : StopPress::Clock::Virtual;
+    press.clock = clock->second;
     press.at = ParseTime(words[1]);
     if (words.size() == 4) press.length = ParseTime(words[3]);
     if (press.length == 0) throw LineError{"a press lasts longer than 0"};
@@ -315,6 +317,11 @@ BenchProfile ParseBenchProfile(std::string_view text, const std::string& source,
         profile.memoryDirectory = value == "none" ? std::string() : ResolvePath(value, baseDirectory);
       } else if (key == "stop-button") {
         profile.stopPresses = ParseStopPresses(value);
+        profile.stopButtonLine = line;
+      } else if (key == "source") {
+        if (value.empty()) throw LineError{"source names i2c, spi, microwire, clock [PERIOD] or a file of timed levels"};
+        profile.signalSource = NamesSourceFile(value) ? ResolvePath(value, baseDirectory) : std::string(value);
+        profile.sourceLine = line;
       } else if (key == "fault-seed") {
         if (value == "random") {
           std::random_device random;
@@ -335,7 +342,7 @@ BenchProfile ParseBenchProfile(std::string_view text, const std::string& source,
       } else {
         throw LineError{"unknown key \"" + key +
                         "\" (keys: family, bus-cost, lpt, com, adapter-port, adapter, socket, serial-programmer, "
-                        "serial-programmer-version, memory, stop-button, fault-seed, fault, trace)"};
+                        "serial-programmer-version, memory, stop-button, source, fault-seed, fault, trace)"};
       }
     } catch (const LineError& error) {
       throw fail(line, error.message);

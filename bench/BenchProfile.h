@@ -40,6 +40,9 @@ struct BenchProfile {
   std::array<std::uint8_t, 4> serialProgrammerVersion{1, 0, 0, 0};
   int serialProgrammerLine = 0;
   std::vector<StopPress> stopPresses;
+  // What plays on the analyser adapter's inputs (see MakeSignalSource); empty: nothing. A
+  // source sits in the analyser adapter's socket, in place of any chip.
+  std::string signalSource;
   FaultPlan faults;
   std::string traceFile;  // empty: no trace
 
@@ -48,6 +51,8 @@ struct BenchProfile {
   std::string source;
   int adapterLine = 0;
   int socketLine = 0;
+  int sourceLine = 0;
+  int stopButtonLine = 0;
 
   // "bench profile FILE, line N" (or "bench defaults" for line 0 of no file).
   std::string Where(int line) const;
@@ -70,7 +75,11 @@ struct BenchProfile {
 //                                  adapter and the socket (default: none)
 //   serial-programmer-version = 1.0.0.0   the firmware version the box reports
 //   memory = DIR | none            where chips keep their memory between runs
-//   stop-button = never | at 2.5s [for 100ms], wall 5s ...   the presses, comma-separated
+//   stop-button = never | at 2.5s [for 100ms], wall 5s, after 2ms, end [1ms] ...
+//                                  the presses, comma-separated: at a virtual time, after wall-clock
+//                                  time, after the signal source began, when (or after) it ended;
+//                                  with a source and no presses: when the source ends
+//   source = i2c | spi | microwire | clock [10us] | FILE   what plays on the analyser's inputs
 //   fault-seed = 42 | random
 //   fault = drop-drive 0.01        repeatable: a fault row and its chance at each occasion
 //   trace = FILE.vcd               every line change of the run

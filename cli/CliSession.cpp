@@ -1,6 +1,9 @@
 #include "cli/CliSession.h"
 
+#include <cmath>
+#include <cstdint>
 #include <ostream>
+#include <string>
 
 #include "app/Startup.h"
 
@@ -20,6 +23,24 @@ Pacing ParsePacing(const CommandLine& line) {
   throw UsageError("--pacing takes fast or realtime, not \"" + pacing + "\"");
 }
 
+// --stop-after SECONDS in nanoseconds, 0 when not given.
+std::uint64_t ParseStopAfter(const CommandLine& line) {
+  const auto text = line.Value("stop-after");
+  if (!text) return 0;
+  double seconds = 0;
+  std::size_t used = 0;
+  try {
+    seconds = std::stod(*text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  // Up to about four months of bench time, far below where the clock's nanoseconds wrap.
+  if (used == 0 || used != text->size() || !(seconds > 0) || seconds > 1e7) {
+    throw UsageError("--stop-after takes seconds above 0, such as 0.5, not \"" + *text + "\"");
+  }
+  return static_cast<std::uint64_t>(std::llround(seconds * 1e9));
+}
+
 std::unique_ptr<Registry> OpenSettings(const StartupOptions& options) {
 #ifdef TORMIX_QT_SETTINGS
   auto store = std::make_unique<QtSettingsRegistry>(QtSettingsRegistry::UserConfigDirectory());
@@ -34,7 +55,7 @@ std::unique_ptr<Registry> OpenSettings(const StartupOptions& options) {
 }
 }  // namespace
 
-CliSession::CliSession(CommandContext& context, const std::string& defaultChip)
+CliSession::CliSession(CommandContext& context, const std::string& defaultChip, const std::string& defaultSource)
     : dialogs_(context.err),
       statusDisplay_(context.err, context.errIsTerminal),
       messageDisplay_(context.out, &statusDisplay_) {
@@ -46,6 +67,9 @@ CliSession::CliSession(CommandContext& context, const std::string& defaultChip)
   options.platform.traceFile = context.line.Value("trace").value_or("");
   options.platform.chip = context.line.Value("chip").value_or(options.platform.benchProfile.empty() ? defaultChip : "");
   options.platform.chipImage = context.line.Value("chip-image").value_or("");
+  options.platform.signalSource = context.line.Value("source").value_or("");
+  options.platform.defaultSignalSource = defaultSource;
+  options.platform.stopAfter = ParseStopAfter(context.line);
   settings_ = OpenSettings(options);
   options.portAccess = &portAccess_;
   session_ = StartSession(options, *settings_, dialogs_);

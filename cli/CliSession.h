@@ -19,8 +19,10 @@ class CliSession {
   // Throws UsageError for a bad option value; returns with Get() null when the start-up
   // stopped (its message is on the error stream).
   // `defaultChip`: the bench's socket when neither --chip nor a bench profile says
-  // otherwise (device commands put the device's own part in).
-  explicit CliSession(CommandContext& context, const std::string& defaultChip = {});
+  // otherwise (device commands put the device's own part in); `defaultSource` the analyser's
+  // signal source when neither --source nor the profile names one and the socket is free. --stop-after SECONDS, where the command takes
+  // it, presses the bench's Stop Button that long after the source began.
+  explicit CliSession(CommandContext& context, const std::string& defaultChip = {}, const std::string& defaultSource = {});
   ~CliSession();
 
   Session* Get() { return session_.get(); }

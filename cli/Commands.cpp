@@ -16,6 +16,7 @@ const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands{
       BenchCommand(),
       CalibrateCommand(),
+      CaptureCommand(),
       ConvertCommand(),
       DevicesCommand(),
       HwinfoCommand(),
@@ -26,6 +27,7 @@ const std::vector<Command>& AllCommands() {
       EraseCommand(),
       ScriptCommand(),
       SerialProgrammerCommand(),
+      LtfInfoCommand(),
   };
   return commands;
 }

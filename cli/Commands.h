@@ -8,6 +8,7 @@ namespace tormix::cli {
 Command BenchCommand();
 Command CalibrateCommand();
 Command ConvertCommand();
+Command CaptureCommand();
 Command ReadCommand();
 Command ProgramCommand();
 Command VerifyCommand();
@@ -17,5 +18,6 @@ Command DevicesCommand();
 Command HwinfoCommand();
 Command ScriptCommand();
 Command SerialProgrammerCommand();
+Command LtfInfoCommand();
 
 }  // namespace tormix::cli

@@ -22,10 +22,15 @@ struct RunFile {
 
 std::vector<RunFile> FilesOf(const CommandLine& line) {
   const std::vector<std::pair<const char*, bool>> roles{
-      {"output", true}, {"chip-image", true}, {"trace", true}, {"input", false}, {"bench", false}};
+      {"output", true}, {"chip-image", true}, {"trace", true}, {"input", false}, {"bench", false}, {"source", false}};
   std::vector<RunFile> files;
   for (const auto& [option, written] : roles) {
-    if (auto path = line.Value(option)) files.push_back({option, *path, written});
+    auto path = line.Value(option);
+    if (!path) continue;
+    // The analyser's built-in sources are no files.
+    const std::string word = path->substr(0, path->find(' '));
+    if (std::string(option) == "source" && (word == "i2c" || word == "spi" || word == "microwire" || word == "clock")) continue;
+    files.push_back({option, *path, written});
   }
   return files;
 }

@@ -5,6 +5,9 @@
 #include "devices/FileBase.h"
 #include "devices/GroupDevBase.h"
 #include "devices/eeprom/i2c.h"
+#include "devices/eeprom/microwire.h"
+#include "devices/eeprom/spi.h"
+#include "devices/eeprom/spi8.h"
 
 namespace tormix {
 
@@ -12,6 +15,9 @@ namespace {
 
 constexpr const FamilyDescriptor* kModules[] = {
     &kI2cFamily,
+    &kMicrowireFamily,
+    &kSpiFamily,
+    &kSpi8Family,
     &kFileFamily,
     &kGroupDevFamily,
 };

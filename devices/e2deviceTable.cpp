@@ -52,12 +52,13 @@ constexpr TE2Info Protocol(std::string_view code, std::string_view name) {
 
 // --- Serial memories -----------------------------------------------------------------
 // Memory(code, name, category, BitCount, Size, WordBits, ClockDelay, WriteWait,
-//        Capabilities, Description[, Pin7Open])
+//        Capabilities, Description[, Flag]); Flag is Pin7Open on the I2C rows and Answers
+//        on the Microwire rows (the third byte of parameter 15).
 constexpr TE2Info Memory(std::string_view code, std::string_view name, int category, std::int32_t bitCount,
                          std::int32_t size, std::int32_t wordBits, std::int32_t clockDelay, std::int32_t writeWait,
-                         ElementSet capabilities, std::string_view description, std::uint32_t pin7Open = 0) {
+                         ElementSet capabilities, std::string_view description, std::uint32_t flag = 0) {
   Params parameters{};
-  parameters[14] = pin7Open << 16;
+  parameters[14] = flag << 16;
   return Record(code, name, bitCount, size, wordBits, description, capabilities, {}, Device(category), writeWait,
                 clockDelay, parameters);
 }
@@ -301,19 +302,19 @@ constexpr std::array<TE2Info, kDeviceRowCount> kRows{{
 
     // "miwi": every row clocks with 100 us and writes with 20000 us. Sizes: National NMC93C06/93C14,
     // Microchip 93C46..93C86 and 93C57 data sheets.
-    Memory("miwi06",      "93C06",     kMw,  6,   32, 16, 100, 20000, kMicrowire93C, "16 x 16 bits Microwire"),
-    Memory("miwi14",      "93C14",     kMw,  6,  128, 16, 100, 20000, kMicrowire93C, "64 x 16 bits Microwire"),
-    Memory("miwi46",      "93C46",     kMw,  7,  128,  8, 100, 20000, kMicrowire93C, "128 x 8 bits Microwire"),
-    Memory("miwi46B",     "93C46 x16", kMw,  6,  128, 16, 100, 20000, kMicrowire93C, "64 x 16 bits Microwire"),
-    Memory("miwi56",      "93C56",     kMw,  9,  256,  8, 100, 20000, kMicrowire93C, "256 x 8 bits Microwire"),
-    Memory("miwi56B",     "93C56 x16", kMw,  8,  256, 16, 100, 20000, kMicrowire93C, "128 x 16 bits Microwire"),
-    Memory("miwi57",      "93C57",     kMw,  8,  256,  8, 100, 20000, kMicrowire93C, "256 x 8 bits Microwire"),
-    Memory("miwi66",      "93C66",     kMw,  9,  512,  8, 100, 20000, kMicrowire93C, "512 x 8 bits Microwire"),
-    Memory("miwi66B",     "93C66 x16", kMw,  8,  512, 16, 100, 20000, kMicrowire93C, "256 x 16 bits Microwire"),
-    Memory("miwi76",      "93C76",     kMw, 11, 1024,  8, 100, 20000, kMicrowire93C, "1K x 8 bits Microwire"),
-    Memory("miwi76B",     "93C76 x16", kMw, 10, 1024, 16, 100, 20000, kMicrowire93C, "512 x 16 bits Microwire"),
-    Memory("miwi86",      "93C86",     kMw, 11, 2048,  8, 100, 20000, kMicrowire93C, "2K x 8 bits Microwire"),
-    Memory("miwi86B",     "93C86 x16", kMw, 10, 2048, 16, 100, 20000, kMicrowire93C, "1K x 16 bits Microwire"),
+    Memory("miwi06",      "93C06",     kMw,  6,   32, 16, 100, 20000, kMicrowire93C, "16 x 16 bits Microwire", 1),
+    Memory("miwi14",      "93C14",     kMw,  6,  128, 16, 100, 20000, kMicrowire93C, "64 x 16 bits Microwire", 1),
+    Memory("miwi46",      "93C46",     kMw,  7,  128,  8, 100, 20000, kMicrowire93C, "128 x 8 bits Microwire", 1),
+    Memory("miwi46B",     "93C46 x16", kMw,  6,  128, 16, 100, 20000, kMicrowire93C, "64 x 16 bits Microwire", 1),
+    Memory("miwi56",      "93C56",     kMw,  9,  256,  8, 100, 20000, kMicrowire93C, "256 x 8 bits Microwire", 1),
+    Memory("miwi56B",     "93C56 x16", kMw,  8,  256, 16, 100, 20000, kMicrowire93C, "128 x 16 bits Microwire", 1),
+    Memory("miwi57",      "93C57",     kMw,  8,  256,  8, 100, 20000, kMicrowire93C, "256 x 8 bits Microwire", 1),
+    Memory("miwi66",      "93C66",     kMw,  9,  512,  8, 100, 20000, kMicrowire93C, "512 x 8 bits Microwire", 1),
+    Memory("miwi66B",     "93C66 x16", kMw,  8,  512, 16, 100, 20000, kMicrowire93C, "256 x 16 bits Microwire", 1),
+    Memory("miwi76",      "93C76",     kMw, 11, 1024,  8, 100, 20000, kMicrowire93C, "1K x 8 bits Microwire", 1),
+    Memory("miwi76B",     "93C76 x16", kMw, 10, 1024, 16, 100, 20000, kMicrowire93C, "512 x 16 bits Microwire", 1),
+    Memory("miwi86",      "93C86",     kMw, 11, 2048,  8, 100, 20000, kMicrowire93C, "2K x 8 bits Microwire", 1),
+    Memory("miwi86B",     "93C86 x16", kMw, 10, 2048, 16, 100, 20000, kMicrowire93C, "1K x 16 bits Microwire", 1),
     Memory("miwi7002",    "7002MN010", kMw,  6,  128, 16, 100, 20000, kMonitorEmulator, "64 x 16 bits Microwire"),  // placeholder
     Memory("miwikkz01",   "KKZ-01",    kMw,  6,  128, 16, 100, 20000, kMonitorEmulator, "64 x 16 bits Microwire"),  // placeholder
     Memory("miwis220",    "S220",      kMw,  6,  128, 16, 100, 20000, kMonitorEmulator, "64 x 16 bits Microwire"),  // placeholder

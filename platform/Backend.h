@@ -28,6 +28,9 @@ struct BackendOptions {
   std::string traceFile;        // a VCD trace of the bench's lines, over the profile's; empty: none
   std::string chip;             // the bench's socket over the profile's: "auto", "none" or a part; empty: the profile's
   std::string chipImage;        // the socket chip's memory as raw bytes, kept between runs; empty: the profile's place
+  std::string signalSource;     // what plays on the analyser's inputs, over the profile's; empty: the profile's
+  std::string defaultSignalSource;  // what plays when neither names one and the socket is empty
+  std::uint64_t stopAfter = 0;  // ns after the signal source began: the Stop Button goes down; 0: the profile's schedule
   // Real ports: a device node per port name ("COM1" -> "/dev/ttyUSB0") over the usual one.
   std::map<std::string, std::string> devicePaths;
 };

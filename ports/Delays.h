@@ -24,4 +24,16 @@ void SetRealtimePriority(Session& session);
 void SetNormalPriority(Session& session);
 void SetHighPriority(Session& session);
 
+// Real-time priority for one device transfer, back to normal on every way out of it.
+class RealtimePriorityScope {
+ public:
+  explicit RealtimePriorityScope(Session& session) : session_(session) { SetRealtimePriority(session_); }
+  ~RealtimePriorityScope() { SetNormalPriority(session_); }
+  RealtimePriorityScope(const RealtimePriorityScope&) = delete;
+  RealtimePriorityScope& operator=(const RealtimePriorityScope&) = delete;
+
+ private:
+  Session& session_;
+};
+
 }  // namespace tormix

@@ -11,10 +11,11 @@ bool RequirePrinterPort(Session& session) {
   return false;
 }
 
-void WriteOutputsInverted(Session& session, std::uint8_t value) {
+void WriteOutputsInverted(Session& session, std::uint8_t value) { WriteOutputs(session, static_cast<std::uint8_t>(value ^ 0xFF)); }
+
+void WriteOutputs(Session& session, std::uint8_t shadow) {
   const std::uint16_t base = lptpins::Base(session);
   if (base == 0) return;
-  const auto shadow = static_cast<std::uint8_t>(value ^ 0xFF);
   session.OutputShadow.store(shadow, std::memory_order_relaxed);
   session.Ports().Out8(base, shadow);
 }

@@ -77,6 +77,8 @@ bool RequirePrinterPort(Session& session);
 
 // The shadow becomes `value` XOR 0xFF and is written whole (scripts drive all eight lines).
 void WriteOutputsInverted(Session& session, std::uint8_t value);
+// The shadow becomes `shadow` and is written whole: a family's preset of every line at once.
+void WriteOutputs(Session& session, std::uint8_t shadow);
 
 // The adapter supply on control bit 0. PowerOn waits 200 ms for the supply to settle,
 // PowerOff 400 ms for it to drain, then drops DTR on the serial port.

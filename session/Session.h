@@ -12,6 +12,7 @@
 #include "session/Dialogs.h"
 #include "session/EventPump.h"
 #include "session/PortSettings.h"
+#include "session/RunAnalyserForm.h"
 #include "session/StopFlag.h"
 #include "session/status/MessageLog.h"
 #include "session/status/StatusReporter.h"
@@ -95,6 +96,7 @@ class Session {
 
   // Form models of the windows core code drives.
   CalibratingForm calibratingForm;
+  RunAnalyserForm runAnalyserForm;
 
   // The break of a device operation: cleared when the operation starts, polled between
   // locations, set by the status window's Cancel and by SIGINT in the CLI.

@@ -1,18 +1,22 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/simpc/VirtualClock.h"
+#include "bench/signals/SourcePlayback.h"
 
 namespace tormix::bench {
 
 // One press of the analyser adapter's Stop Button. A blocked program cannot be clicked,
-// so the bench presses it on schedule: at a virtual time, or after some wall-clock time
-// (what a person at the desktop program would do).
+// so the bench presses it on schedule: at a virtual time, after some wall-clock time (what
+// a person at the desktop program would do), some time after the signal source began to
+// play, or some time after it ended.
 struct StopPress {
-  enum class Clock { Virtual, Wall };
+  enum class Clock { Virtual, Wall, SourceStart, SourceEnd };
   Clock clock = Clock::Virtual;
-  simpc::VirtualTime at = 0;  // since the simulated PC was switched on, in that clock
+  simpc::VirtualTime at = 0;  // since the simulated PC was switched on, or the source's start or end
   simpc::VirtualTime length = kDefaultLength;
 
   static constexpr simpc::VirtualTime kDefaultLength = 100'000'000;  // a 100 ms press
@@ -21,20 +25,37 @@ struct StopPress {
 class StopButton {
  public:
   StopButton() = default;
-  StopButton(std::vector<StopPress> presses, const simpc::VirtualClock* clock)
-      : presses_(std::move(presses)), clock_(clock) {}
+  StopButton(std::vector<StopPress> presses, const simpc::VirtualClock* clock,
+             std::shared_ptr<const SourcePlayback> source = nullptr)
+      : presses_(std::move(presses)), clock_(clock), source_(std::move(source)) {}
 
   bool Pressed(simpc::VirtualTime now) const {
     for (const StopPress& press : presses_) {
-      const simpc::VirtualTime t = press.clock == StopPress::Clock::Wall && clock_ ? clock_->WallNow() : now;
+      const auto since = Origin(press.clock, now);
+      if (!since) continue;
+      const simpc::VirtualTime t = *since;
       if (t >= press.at && t - press.at < press.length) return true;
     }
     return false;
   }
 
  private:
+  // The time on the press's clock; none while that clock has not begun (no source playing).
+  std::optional<simpc::VirtualTime> Origin(StopPress::Clock clock, simpc::VirtualTime now) const {
+    std::optional<simpc::VirtualTime> origin;
+    switch (clock) {
+      case StopPress::Clock::Virtual: return now;
+      case StopPress::Clock::Wall: return clock_ ? clock_->WallNow() : now;
+      case StopPress::Clock::SourceStart: origin = source_ ? source_->Started() : std::nullopt; break;
+      case StopPress::Clock::SourceEnd: origin = source_ ? source_->EndsAt() : std::nullopt; break;
+    }
+    if (!origin || now < *origin) return std::nullopt;
+    return now - *origin;
+  }
+
   std::vector<StopPress> presses_;
   const simpc::VirtualClock* clock_ = nullptr;
+  std::shared_ptr<const SourcePlayback> source_;
 };
 
 }  // namespace tormix::bench

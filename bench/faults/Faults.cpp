@@ -14,6 +14,7 @@ constexpr std::array<FaultRow, kFaultCount> kFaultTable{{
     {Fault::ProgrammerSilent, "programmer-silent", "the serial programmer does not answer a frame"},
     {Fault::ProgrammerShort, "programmer-short", "the serial programmer's reply stops a byte short"},
     {Fault::ProgrammerBadAck, "programmer-bad-ack", "the serial programmer's reply has a wrong acknowledge byte"},
+    {Fault::ReadyLost, "ready-lost", "a Microwire EEPROM's write or erase never becomes READY"},
 }};
 
 constexpr bool TableInEnumOrder() {

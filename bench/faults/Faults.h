@@ -24,6 +24,7 @@ enum class Fault : std::uint8_t {
   ProgrammerSilent,  // no reply at all
   ProgrammerShort,   // the reply stops a byte short
   ProgrammerBadAck,  // the reply's status byte is not the acknowledge
+  ReadyLost,  // a Microwire EEPROM's programming cycle never ends: READY never comes
   kCount
 };
 constexpr std::size_t kFaultCount = static_cast<std::size_t>(Fault::kCount);

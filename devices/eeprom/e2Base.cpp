@@ -222,15 +222,18 @@ bool TE2BaseFrame::ReadDevice() {
 
 bool TE2BaseFrame::ProgramDevice() { return ProgramLocations(E2Command::EnableWrite, 0); }
 
-bool TE2BaseFrame::ProgramLocations(E2Command preliminary, std::uint32_t preliminaryAddress) {
+bool TE2BaseFrame::ProgramLocations(std::optional<E2Command> preliminary, std::uint32_t preliminaryAddress,
+                                    E2Command beforeWrite) {
   return RunOperation(OperationCode::Programming, static_cast<std::uint32_t>(StartAddress),
                       static_cast<std::uint32_t>(EndAddress), BreakRule::Cancellable, [&](Outcome& outcome) {
     std::uint16_t word = 0;
-    Transfer(preliminary, word, DeviceIndex, preliminaryAddress);
+    if (preliminary) Transfer(*preliminary, word, DeviceIndex, preliminaryAddress);
     ForEachLocation(FirstLocation(), LastLocation(), [&](std::uint32_t location) {
       word = ImageValue(location);
-      Transfer(E2Command::Clear, word, DeviceIndex, location);
-      outcome.success = Transfer(E2Command::Write, word, DeviceIndex, location);
+      // An erase that never finished or a write enable the device did not take would leave
+      // the write to fail unseen: the location fails there.
+      outcome.success = Transfer(beforeWrite, word, DeviceIndex, location) &&
+                        Transfer(E2Command::Write, word, DeviceIndex, location);
       return outcome.success;
     });
     return outcome.success && !session_.BreakFlag.IsSet();
@@ -297,7 +300,7 @@ bool TE2BaseFrame::WriteStatus() {
   const std::uint32_t size = static_cast<std::uint32_t>(Row().Size);
   return RunOperation(OperationCode::SaveStatusRegister, 0, size - 1, BreakRule::ClearedNotReported, [&](Outcome& outcome) {
     std::uint16_t word = 0;
-    Transfer(E2Command::EnableWrite, word, DeviceIndex, 0);
+    const bool enabled = Transfer(E2Command::EnableWrite, word, DeviceIndex, 0);
     const auto value = ParseHex(Panel.Get("RegisterEdit").text);
     if (!value || *value > 0xFF) {
       ShowWarning(session_.Ui(), "Wrong Register value");
@@ -305,7 +308,9 @@ bool TE2BaseFrame::WriteStatus() {
       return false;
     }
     word = static_cast<std::uint16_t>(*value);
-    outcome.success = Transfer(E2Command::WriteStatus, word, DeviceIndex, 0);
+    // A write enable the device did not take makes the register write fail, even where the
+    // write itself gives no sign.
+    outcome.success = Transfer(E2Command::WriteStatus, word, DeviceIndex, 0) && enabled;
     return outcome.success;
   });
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "session/status/StatusTexts.h"
 #include "devices/FamilyFrame.h"
@@ -13,6 +14,7 @@ enum class E2Command : char {
   Read = 'R',         // read the location (out: the value; 8-bit devices: the low byte)
   Write = 'W',        // write the location (in: the value)
   EnableWrite = 'E',  // before a series of writes or an erase
+  DisableWrite = 'D', // protect the device from writes again
   Clear = 'C',        // clear the location before it is written
   EraseAll = 'A',     // erase the whole device
   ReadStatus = 'S',   // read the status register (out: the value)
@@ -93,8 +95,12 @@ class TE2BaseFrame : public TFamilyFrame {
   // Runs `body` for the locations first..last (at least the first), with a status step
   // and the event pump after each; stops on a break or when `body` returns false.
   void ForEachLocation(std::uint32_t first, std::uint32_t last, const std::function<bool(std::uint32_t)>& body);
-  // Program's loop over the range, after one preliminary command (the base sends "E" at 0).
-  bool ProgramLocations(E2Command preliminary, std::uint32_t preliminaryAddress);
+  // Program's loop over the range: the preliminary command once, if there is one (the base
+  // sends "E" at 0), then for every location `beforeWrite` and the write, each with the
+  // location's value. A location whose command before the write fails is not written, and
+  // ends the loop as a failed write does.
+  bool ProgramLocations(std::optional<E2Command> preliminary, std::uint32_t preliminaryAddress,
+                        E2Command beforeWrite = E2Command::Clear);
   // The range of the locations as word or byte addresses.
   std::uint32_t FirstLocation() const;
   std::uint32_t LastLocation() const;

@@ -9,22 +9,6 @@
 
 namespace tormix {
 
-namespace {
-
-// Real-time priority for one transfer, dropped again on every way out of it.
-class RealtimeScope {
- public:
-  explicit RealtimeScope(Session& session) : session_(session) { SetRealtimePriority(session_); }
-  ~RealtimeScope() { SetNormalPriority(session_); }
-  RealtimeScope(const RealtimeScope&) = delete;
-  RealtimeScope& operator=(const RealtimeScope&) = delete;
-
- private:
-  Session& session_;
-};
-
-}  // namespace
-
 TI2CFrame::TI2CFrame(Session& session) : TE2BaseFrame(session) { Panel.SetVisible("EraseBtn", false); }
 
 std::uint8_t TI2CFrame::ControlByte(std::uint32_t address) {
@@ -83,7 +67,7 @@ bool TI2CFrame::Transfer(E2Command command, std::uint16_t& word, DeviceRow row, 
   I2cBus& bus = I2cBus::Of(session_);
   bus.BitWait = MicrosecondsToLoops(delay, static_cast<std::uint64_t>(info.ClockDelay));
   const std::uint64_t writeWait = MicrosecondsToLoops(delay, static_cast<std::uint64_t>(info.WriteWait));
-  RealtimeScope realtime(session_);
+  RealtimePriorityScope realtime(session_);
 
   const std::uint8_t control = ControlByte(address);
   const auto low = static_cast<std::uint8_t>(address & 0xFF);

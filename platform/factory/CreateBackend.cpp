@@ -21,15 +21,31 @@ std::unique_ptr<Backend> CreateBackend(const BackendOptions& options) {
       profile.adapterLine = 0;  // the part brings its adapter
       profile.socketLine = 0;
     }
+    const bool socketFree = profile.socket == bench::SocketChoice::Empty && profile.signalSource.empty();
+    const std::string& source = !options.signalSource.empty() ? options.signalSource
+                                : socketFree                   ? options.defaultSignalSource
+                                                               : options.signalSource;
+    if (!source.empty()) {
+      profile.signalSource = source;
+      profile.sourceLine = 0;
+      profile.socket = bench::SocketChoice::Empty;  // the source takes the socket
+      profile.socketLine = 0;
+      profile.adapterLine = 0;
+    }
+    if (options.stopAfter) {
+      profile.stopPresses = {{bench::StopPress::Clock::SourceStart, options.stopAfter}};
+      profile.stopButtonLine = 0;
+    }
     return std::make_unique<bench::BenchBackend>(std::move(profile));
   }
   if (options.name == "direct" || options.name == "ppdev") {
     // "auto" is the front ends' default socket (the chosen device's part); on real ports the
     // user puts the part in, so it means nothing there and is not refused.
     const bool chipNamed = !options.chip.empty() && options.chip != "auto";
-    if (!options.benchProfile.empty() || !options.traceFile.empty() || chipNamed || !options.chipImage.empty()) {
-      throw PlatformFault("A bench profile, a line trace and the socket chip belong to the simulated bench, not to the " +
-                          options.name + " backend");
+    if (!options.benchProfile.empty() || !options.traceFile.empty() || chipNamed || !options.chipImage.empty() ||
+        !options.signalSource.empty() || options.stopAfter) {
+      throw PlatformFault("A bench profile, a line trace, the socket chip, the signal source and the Stop Button "
+                          "belong to the simulated bench, not to the " + options.name + " backend");
     }
     return options.name == "direct" ? linuxpc::CreateDirectBackend(options) : linuxpc::CreatePpdevBackend(options);
   }

@@ -128,6 +128,9 @@ TEST(BenchProfile, ABadLineIsRefusedByItsNumber) {
       {"com = COM1 0x3F8\nserial-programmer = COM2", "line 2: the serial programmer hangs on COM2, which the profile does not give"},
       {"serial-programmer-version = 1.0.256.0", "line 1: a version is four numbers from 0 to 255"},
       {"serial-programmer-version = 1.0.0", "line 1: a version is four numbers from 0 to 255"},
+      {"source =", "line 1: source names i2c, spi, microwire, clock [PERIOD] or a file"},
+      {"stop-button = end soon", "line 1: \"soon\" is not a time"},
+      {"stop-button = after", "line 1: expected never, or presses"},
   };
   for (const auto& [text, expected] : cases) {
     const std::string error = ErrorOf(text);

@@ -148,13 +148,19 @@ TEST(DeviceTableSelfCheck, SizesAgreeWithTheWordWidth) {
   }
 }
 
-TEST(DeviceTableSelfCheck, PinSevenRowsSayItAndOnlyI2cRowsCarryIt) {
+// The flag byte of parameter 15 is Pin7Open on the I2C rows and Answers on the "miwi" rows
+// (the 93Cxx, whose datasheets say they drive DO); everywhere else it is 0.
+TEST(DeviceTableSelfCheck, PinSevenRowsSayItAndOnlyI2cAndMicrowireRowsCarryTheFlag) {
   const std::set<std::string_view> pinSeven{"MCM2814", "PCF8582", "PCF8594", "PCF8598", "BAW574252"};
   const std::string_view warning = " PIN 7 must be OPEN!";
   for (int row = kFirstDeviceRow; row < kDeviceRowCount; ++row) {
     const TE2Info& info = DeviceTable()[row];
     const bool open = pinSeven.count(info.Name) != 0;
-    EXPECT_EQ(I2cOf(info).pin7Open, open ? 1 : 0) << NameOf(row);
+    if (info.FamilyCode() == "miwi") {
+      EXPECT_EQ(MicrowireOf(info).answers, info.Name.substr(0, 3) == "93C") << NameOf(row);
+    } else {
+      EXPECT_EQ(I2cOf(info).pin7Open, open ? 1 : 0) << NameOf(row);
+    }
     const bool says = info.Description.size() > warning.size() &&
                       info.Description.substr(info.Description.size() - warning.size()) == warning;
     EXPECT_EQ(says, open) << NameOf(row);

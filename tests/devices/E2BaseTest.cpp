@@ -256,6 +256,29 @@ TEST_F(E2Base, StatusRegisterCommands) {
   family_.RegisterEditChange("3f");
   EXPECT_TRUE(family_.WriteStatus());
   EXPECT_EQ(family_.calls, (Events{"E 0", "T 0"}));
+
+  family_.calls.clear();
+  family_.script = [](char command, std::uint16_t&, std::uint32_t) { return command != 'E'; };
+  EXPECT_FALSE(family_.WriteStatus()) << "a write enable the device did not take";
+  EXPECT_EQ(family_.calls, (Events{"E 0", "T 0"}));
+}
+
+TEST_F(E2Base, ProgramLocationsTakesTheCommandBeforeEachWriteAndMayHaveNoPreliminary) {
+  struct Family : fixtures::ScriptedFamily {
+    using ScriptedFamily::ScriptedFamily;
+    bool ProgramDevice() override { return ProgramLocations(std::nullopt, 0, E2Command::EnableWrite); }
+  };
+  Family family(session());
+  family.SetDevice(FindRowByName("24C02").value());
+  family.EndAddress = 2;
+  EXPECT_TRUE(family.ProgramDevice());
+  EXPECT_EQ(family.calls, (Events{"E 0", "W 0", "E 1", "W 1", "E 2", "W 2"}));
+
+  // A command before the write that fails fails its location, unwritten.
+  family.calls.clear();
+  family.script = [](char command, std::uint16_t&, std::uint32_t address) { return command != 'E' || address != 1; };
+  EXPECT_FALSE(family.ProgramDevice());
+  EXPECT_EQ(family.calls, (Events{"E 0", "W 0", "E 1"}));
 }
 
 TEST_F(E2Base, DisconnectInSerialProgrammerModeClosesThePortAndDropsDtr) {

@@ -151,9 +151,10 @@ Findings CheckAdapter(const bench::AdapterRow& adapter) {
                          ", the label says \"" + label + "\"");
     }
   }
-  // The supply (STROBE) and ground reach every target without a route.
+  // The supply (STROBE) and ground reach every target without a route, and the Stop
+  // Button (ERROR) is the base unit's own.
   for (int s = lsD0; s <= lsError; ++s) {
-    if (s == lsStrobe) continue;
+    if (s == lsStrobe || s == lsError) continue;
     const char* text = labels->texts[static_cast<std::size_t>(s)];
     if (*text && !routed[static_cast<std::size_t>(s)]) {
       findings.push_back(std::string(adapter.name) + ": label \"" + text + "\" has no route");
@@ -233,7 +234,7 @@ TEST_F(FamilySelfCheck, FindsEachKindOfBrokenRegistration) {
       {{"i2cn", "TI2CFrame", &MakeModule<TI2CFrame>, &BindPanelOf<TI2CFrame, TE2BaseFrame, &BindWithoutTheEraseButton>},
        "i2cn: EraseBtn has no handler"},
       // A family whose rows have no chip model yet (its class is another matter).
-      {{"miwi", "TMicrowireFrame", &MakeModule<TI2CFrame>, kI2cPanel}, "93C46: no chip model on the bench"},
+      {{"spi0", "TSPI0Frame", &MakeModule<TI2CFrame>, kI2cPanel}, "CAT64LC10: no chip model on the bench"},
   };
   for (const Case& c : cases) {
     const FamilyDescriptor* one[] = {&c.descriptor};

@@ -115,6 +115,26 @@ TEST_F(ProgrammerViewTest, TwoStepSelectionAndBackAgain) {
   EXPECT_EQ(Entries(fixtures::Child<QListWidget>(Front(), "DeviceList")), Names(RowsInGroup(Row("All Devices"))));
 }
 
+TEST_F(ProgrammerViewTest, TheMicrowireAndSpiPanelsShowTheirOwnControls) {
+  ChooseDevice("EEPROM Microwire", "93C46 x16");
+  ASSERT_EQ(&Front(), PanelOfFamily("miwi"));
+  EXPECT_EQ(FrontEdit("EndEdit").text(), "7F");
+  EXPECT_TRUE(fixtures::Child<QPushButton>(Front(), "EraseBtn").isVisible()) << "ERAL";
+  EXPECT_TRUE(FrontEdit("RegisterEdit").isHidden());
+
+  fixtures::ChooseEntry(SelectDeviceBox(), QStringLiteral("..."));
+  ChooseDevice("EEPROM SPI", "25C040");
+  ASSERT_EQ(&Front(), PanelOfFamily("spi8"));
+  EXPECT_TRUE(fixtures::Child<QPushButton>(Front(), "EraseBtn").isHidden());
+  EXPECT_TRUE(FrontEdit("RegisterEdit").isVisible());
+  EXPECT_TRUE(fixtures::Child<QLabel>(Front(), "RegisterLabel").isVisible());
+  EXPECT_TRUE(fixtures::Child<QPushButton>(Front(), "ReadStatusBtn").isVisible());
+  EXPECT_TRUE(fixtures::Child<QPushButton>(Front(), "WriteStatusBtn").isVisible());
+  EXPECT_TRUE(fixtures::Child<QPushButton>(Front(), "ClearProtectBtn").isHidden());
+  fixtures::ChooseEntry(SelectDeviceBox(), QStringLiteral("25C080"));
+  EXPECT_EQ(&Front(), PanelOfFamily("spis"));
+}
+
 TEST_F(ProgrammerViewTest, RangeFieldsRefuseABadEntryWithABeepAndPutTheRangeBack) {
   ChooseDevice("EEPROM I2C", "24C02");
   ASSERT_EQ(&Front(), PanelOfFamily("i2cn"));

@@ -89,7 +89,7 @@ const std::vector<FolderRule> kCoreRules{
     {"ports/", {"ports/", "session/", "driver/abi/"}},
     {"editor/", {"editor/", "session/"}},
     {"devices/", {"devices/", "editor/", "ports/", "session/"}},
-    {"analyser/", {"analyser/", "devices/", "editor/", "ports/", "session/"}},
+    {"analyser/", {"analyser/", "devices/", "editor/", "ports/", "session/", "driver/abi/"}},
     {"tools/", {"tools/", "devices/", "ports/", "session/"}},
     {"script/", {"script/", "analyser/", "devices/", "editor/", "ports/", "session/"}},
     // The engine is a platform piece of our own: it knows nothing of the program.

@@ -1,10 +1,9 @@
-// Reading a whole 24C02 on the bench: the figure that says how fast a device operation
-// runs on the simulated PC compared with the hardware.
+// Reading a whole serial EEPROM on the bench, one part of each family: the figure that
+// says how fast a device operation runs on the simulated PC compared with the hardware.
 #include <benchmark/benchmark.h>
 
 #include "tests/support/RecordingDialogs.h"
 #include "session/Session.h"
-#include "devices/eeprom/i2c.h"
 #include "devices/programmer.h"
 #include "platform/MemoryRegistry.h"
 #include "bench/BenchBackend.h"
@@ -13,9 +12,9 @@ namespace {
 
 using namespace tormix;
 
-void BM_I2cRead24C02(benchmark::State& state) {
-  bench::BenchProfile profile = bench::ParseBenchProfile("family = 9x\nadapter = i2c\nsocket = auto\nmemory = none\n",
-                                                         "benchmark", ".");
+void BM_SerialEepromRead(benchmark::State& state, const char* part, const char* adapter) {
+  bench::BenchProfile profile = bench::ParseBenchProfile(
+      std::string("family = 9x\nadapter = ") + adapter + "\nsocket = auto\nmemory = none\n", "benchmark", ".");
   profile.pc.rtcStartUnixSeconds = 0;
   auto backend = std::make_unique<bench::BenchBackend>(std::move(profile));
   bench::BenchBackend& machine = *backend;
@@ -29,20 +28,23 @@ void BM_I2cRead24C02(benchmark::State& state) {
   HexDocument image;
   TProgrammerFrame programmer(session);
   programmer.SetHexEdit(&image);
-  programmer.Dispatch(FindRowByName("24C02").value());
-  auto& module = *dynamic_cast<TI2CFrame*>(programmer.Front());
+  programmer.Dispatch(FindRowByName(part).value());
+  TFamilyFrame& module = *programmer.Front();
 
   const simpc::VirtualTime startTime = machine.Pc().Clock().Now();
   const std::uint64_t startAccesses = machine.Pc().Bus().AccessCount();
   for (auto _ : state) {
-    if (!module.ReadDevice()) state.SkipWithError("the read failed");
+    if (module.Perform(DeviceOperation::Read) != OperationResult::Done) state.SkipWithError("the read failed");
   }
   const double reads = static_cast<double>(state.iterations());
   state.counters["virtual_s_per_read"] =
       static_cast<double>(machine.Pc().Clock().Now() - startTime) / 1e9 / reads;
   state.counters["accesses_per_byte"] =
-      static_cast<double>(machine.Pc().Bus().AccessCount() - startAccesses) / reads / 256;
+      static_cast<double>(machine.Pc().Bus().AccessCount() - startAccesses) / reads / image.DataSize();
 }
-BENCHMARK(BM_I2cRead24C02)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SerialEepromRead, i2c_24C02, "24C02", "i2c")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SerialEepromRead, microwire_93C46, "93C46", "microwire")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SerialEepromRead, spi8_25C040, "25C040", "spi")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SerialEepromRead, spis_25C080, "25C080", "spi")->Unit(benchmark::kMillisecond);
 
 }  // namespace

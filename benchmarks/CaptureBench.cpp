@@ -1,0 +1,39 @@
+// A capture on the bench with the program's own loop. The source's clock gives 1000 changes
+// (500 periods); the difference between a short and a long capture is the host time of the
+// samples alone (the power-on and power-off waits cost the same in both), which the signal
+// source must keep constant per sample however long the capture runs.
+#include <benchmark/benchmark.h>
+
+#include "analyser/Capture.h"
+#include "bench/BenchBackend.h"
+#include "platform/MemoryRegistry.h"
+#include "tests/support/RecordingDialogs.h"
+
+namespace {
+
+using namespace tormix;
+
+// Captures `state.range(0)` changes of a 4 us clock (two samples per level).
+void BM_CaptureClockSource(benchmark::State& state) {
+  bench::BenchProfile profile =
+      bench::ParseBenchProfile("family = 9x\nmemory = none\nsource = clock 4us\nstop-button = never\n", "benchmark", ".");
+  profile.pc.rtcStartUnixSeconds = 0;
+  MemoryRegistry settings;
+  RecordingDialogs dialogs;
+  Session session(std::make_unique<bench::BenchBackend>(std::move(profile)), settings, dialogs);
+  session.DirectPortAccess = true;
+  session.DriverReady = true;
+  session.portSettings.PrinterPortAddress = 0x378;
+  session.portSettings.Delay = 500'000;
+  const auto changes = static_cast<std::uint32_t>(state.range(0));
+  std::int64_t samples = 0;
+  for (auto _ : state) {
+    Recording recording;
+    if (!RunCapture(session, recording, changes + 1)) state.SkipWithError("capture failed");
+    samples += recording.SampleTimes().back();
+  }
+  state.counters["samples"] = benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CaptureClockSource)->Arg(100)->Arg(999)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,118 @@
+// tormix-cli capture and ltf-info as a user runs them on the bench.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tests/cli/CliRunner.h"
+#include "tests/support/TempDirectory.h"
+
+namespace tormix::cli {
+namespace {
+
+std::vector<char> Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class CaptureCommand : public ::testing::Test {
+ protected:
+  std::string File(const std::string& name, const std::string& text = {}) {
+    const std::string path = dir_.File(name);
+    if (!text.empty()) std::ofstream(path) << text;
+    return path;
+  }
+  tormix::fixtures::TempDirectory dir_;
+};
+
+TEST_F(CaptureCommand, RecordsTheDefaultI2cReadAndLtfInfoShowsIt) {
+  const std::string out = File("read.ltf");
+  const fixtures::CliOutcome run = fixtures::RunCli({"capture", "-o", out});
+  ASSERT_EQ(run.status, kExitSuccess) << run.err;
+  EXPECT_EQ(run.out, "Captured 101 events in 405000 ns (1000 ns a sample); saved to " + out + "\n");
+  EXPECT_EQ(std::filesystem::file_size(out), 256u + 8 * 101);
+
+  const fixtures::CliOutcome info = fixtures::RunCli({"ltf-info", out, "--count", "3"});
+  ASSERT_EQ(info.status, kExitSuccess) << info.err;
+  EXPECT_EQ(info.out, "File:        " + out +
+                          "\n"
+                          "Signature:   B6F1\n"
+                          "Description: \n"
+                          "Input1:      Input1\nInput2:      Input2\nInput3:      Input3\nInput4:      Input4\n"
+                          "Device:      (none)\n"
+                          "CycleTime:   1000 ns\n"
+                          "Events:      101\n"
+                          "Duration:    405000 ns\n"
+                          "\n"
+                          "     #      start        end        end (ns)  In1 In2 In3 In4  Marker\n"
+                          "     0          0          0               0    0   0   0   0  \n"
+                          "     1          0         20           20000    1   1   1   1  \n"
+                          "     2         20         25           25000    1   0   1   1  \n"
+                          "... 98 more\n");
+}
+
+TEST_F(CaptureCommand, TheDriverAndTheProgramsOwnLoopRecordTheSameFile) {
+  const std::string nt = File("nt.ltf");
+  const std::string win9x = File("9x.ltf");
+  ASSERT_EQ(fixtures::RunCli({"capture", "-o", nt, "--source", "microwire"}).status, kExitSuccess);
+  const fixtures::CliOutcome run = fixtures::RunCli({"capture", "-o", win9x, "--bench", File("9x.ini", "family = 9x\nsource = microwire\n")});
+  ASSERT_EQ(run.status, kExitSuccess) << run.err;
+  EXPECT_EQ(Bytes(nt), Bytes(win9x));
+  // A profile that names no source and leaves the socket free gets the default I2C read.
+  ASSERT_EQ(fixtures::RunCli({"capture", "-o", nt}).status, kExitSuccess);
+  ASSERT_EQ(fixtures::RunCli({"capture", "-o", win9x, "--bench", File("plain.ini", "family = 9x\n")}).status, kExitSuccess);
+  EXPECT_EQ(Bytes(nt), Bytes(win9x));
+  EXPECT_EQ(Bytes(nt).size(), 256u + 8 * 101);
+}
+
+TEST_F(CaptureCommand, TheChannelsTheBufferAndTheStopButtonShapeTheRecording) {
+  const std::string out = File("run.ltf");
+  auto eventsOf = [&](const std::vector<std::string>& options) {
+    std::vector<std::string> words{"capture", "-o", out};
+    words.insert(words.end(), options.begin(), options.end());
+    const fixtures::CliOutcome run = fixtures::RunCli(words);
+    EXPECT_EQ(run.status, kExitSuccess) << run.err;
+    return (std::filesystem::file_size(out) - 256) / 8;
+  };
+  EXPECT_EQ(eventsOf({"--channels", "34"}), 1u) << "the I2C read leaves Input3 and Input4 high: only the initial event";
+  EXPECT_EQ(eventsOf({"--events", "10"}), 9u);
+  EXPECT_EQ(eventsOf({"--source", "clock", "--stop-after", "0.0001"}), 20u) << "the initial event and 19 changes of a 10 us clock";
+  EXPECT_EQ(eventsOf({"--source", File("levels.txt", "0 1111\n10us 0111\n12us 1111\n")}), 3u);
+}
+
+TEST_F(CaptureCommand, RefusesABadCallAndWritesNothing) {
+  const std::string out = File("never.ltf");
+  const std::string levels = File("levels.txt", "0 1111\n");
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+      {{"capture"}, "capture needs -o FILE.ltf"},
+      {{"capture", "-o", out, "--events", "1"}, "--events takes a buffer of 2 to 16777216 events, not \"1\""},
+      {{"capture", "-o", out, "--events", "lots"}, "--events takes a buffer"},
+      {{"capture", "-o", out, "--channels", "15"}, "--channels takes the inputs 1 to 4, each once"},
+      {{"capture", "-o", out, "--channels", "11"}, "--channels takes the inputs 1 to 4, each once"},
+      {{"capture", "-o", out, "--stop-after", "0"}, "--stop-after takes seconds above 0"},
+      {{"capture", "-o", out, "--source", "sine"}, "signal source: cannot read the timed levels sine"},
+      {{"capture", "-o", levels, "--source", levels}, "-o and --source name the same file"},
+      {{"capture", "-o", out, "now"}, "unexpected \"now\""},
+      {{"capture", "-o", dir_.Path().string()}, "cannot save -o to"},
+  };
+  for (const auto& [words, expected] : cases) {
+    const fixtures::CliOutcome run = fixtures::RunCli(words);
+    EXPECT_EQ(run.status, kExitUsage) << words.back();
+    EXPECT_NE(run.err.find(expected), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(out));
+  EXPECT_EQ(Bytes(levels), (std::vector<char>{'0', ' ', '1', '1', '1', '1', '\n'}));
+}
+
+TEST_F(CaptureCommand, LtfInfoRefusesWhatIsNoRecordingFile) {
+  const fixtures::CliOutcome noFile = fixtures::RunCli({"ltf-info"});
+  EXPECT_EQ(noFile.status, kExitUsage);
+  const std::string shortFile = File("short.ltf", "not a recording");
+  const fixtures::CliOutcome bad = fixtures::RunCli({"ltf-info", shortFile});
+  EXPECT_EQ(bad.status, kExitUsage);
+  EXPECT_NE(bad.err.find(shortFile + " is no recording file"), std::string::npos) << bad.err;
+}
+
+}  // namespace
+}  // namespace tormix::cli

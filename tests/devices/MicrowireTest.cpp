@@ -1,0 +1,179 @@
+// The Microwire EEPROM family end to end: the module drives the Microwire adapter's lines
+// through the simulated printer port, and the bench's 93Cxx model in the socket answers.
+#include "devices/eeprom/microwire.h"
+
+#include <gtest/gtest.h>
+
+#include "bench/chips/microwire/MicrowireEepromTarget.h"
+#include "devices/programmer.h"
+#include "ports/LptPins.h"
+#include "tests/devices/SocketFrames.h"
+#include "tests/support/BenchSession.h"
+#include "tests/support/RecordingStatusUi.h"
+
+namespace tormix {
+namespace {
+
+class MicrowireOnTheBench : public ::testing::Test {
+ protected:
+  void SetUpBench(const std::string& socket, const std::string& more = "") {
+    bench_ = fixtures::BenchSession::WithProfile("adapter = microwire\nsocket = " + socket + "\n" + more);
+    session().Status().SetDisplay(&ui_);
+    session().Messages().SetDisplay(&ui_);
+    programmer_ = std::make_unique<TProgrammerFrame>(session());
+    programmer_->SetHexEdit(&image_);
+  }
+  Session& session() { return bench_->session(); }
+  TMicrowireFrame& Choose(const char* name) {
+    const std::optional<DeviceRow> row = FindRowByName(name);
+    EXPECT_TRUE(row) << name;
+    programmer_->Dispatch(row.value());
+    return *dynamic_cast<TMicrowireFrame*>(programmer_->Front());
+  }
+  bench::ChipMemory& ChipCells() {
+    return dynamic_cast<bench::MicrowireEepromTarget&>(*bench_->backend().Adapter()->InSocket()).Chip().Memory();
+  }
+  void FillPattern(std::uint8_t seed) {
+    for (std::int32_t i = 0; i < image_.DataSize(); ++i) image_.SetByte(i, static_cast<std::uint8_t>(i * 7 + seed));
+  }
+  const std::vector<std::string>& Lines() { return session().Messages().Lines(); }
+  // The bits the module clocks into DI while CS is high, one string per selection.
+  fixtures::SocketFrames Probe() { return {*bench_, {"CS", "CLK", "DI", "DO", "ORG"}, "CS", true, "CLK", "DI"}; }
+
+  std::unique_ptr<fixtures::BenchSession> bench_;
+  RecordingStatusUi ui_;
+  HexDocument image_;
+  std::unique_ptr<TProgrammerFrame> programmer_;
+};
+
+struct PartRange {
+  const char* part;
+  std::int32_t start;
+  std::int32_t end;  // -1: the device's last address
+};
+
+TEST_F(MicrowireOnTheBench, ProgramReadVerifyBlankCheckAndEraseAllInBothOrganisations) {
+  const PartRange cases[] = {{"93C46", 0, -1}, {"93C66 x16", 0, -1}, {"93C86", 0x7E0, -1}, {"93C06", 0, -1},
+                             {"KKZ-01", 0, 0x1F}};
+  for (const PartRange& c : cases) {
+    SCOPED_TRACE(c.part);
+    SetUpBench("auto");
+    TMicrowireFrame& module = Choose(c.part);
+    EXPECT_TRUE(module.BlankCheck()) << "a fresh chip is erased";
+    module.StartAddress = c.start;
+    if (c.end >= 0) module.EndAddress = c.end;
+    FillPattern(0x35);
+    const std::vector<std::uint8_t> pattern(image_.Data(), image_.Data() + image_.DataSize());
+    ASSERT_TRUE(module.ProgramDevice()) << Lines().back();
+    for (std::int32_t i = 0; i < image_.DataSize(); ++i) image_.SetByte(i, 0);
+    ASSERT_TRUE(module.ReadDevice()) << Lines().back();
+    for (std::int32_t i = module.StartAddress; i <= module.EndAddress; ++i) {
+      ASSERT_EQ(image_.GetByte(i), pattern[static_cast<std::size_t>(i)]) << "offset " << i;
+      ASSERT_EQ(ChipCells().Get(static_cast<std::size_t>(i)), pattern[static_cast<std::size_t>(i)]) << "offset " << i;
+    }
+    EXPECT_TRUE(module.VerifyDevice());
+    EXPECT_FALSE(module.BlankCheck());
+    if (module.Supports(DeviceOperation::Erase)) {
+      EXPECT_EQ(module.Perform(DeviceOperation::Erase), OperationResult::Done) << Lines().back();
+      EXPECT_TRUE(module.BlankCheck()) << Lines().back();
+    }
+  }
+}
+
+TEST_F(MicrowireOnTheBench, EraseAllIsOfferedOnlyForTheDatasheetParts) {
+  SetUpBench("auto");
+  EXPECT_TRUE(Choose("93C46").Supports(DeviceOperation::Erase));
+  EXPECT_FALSE(Choose("S220").Supports(DeviceOperation::Erase));
+  EXPECT_FALSE(Choose("93C46").Supports(DeviceOperation::ReadRegister));
+}
+
+TEST_F(MicrowireOnTheBench, AnAbsentChipFailsWhereThePartWouldHaveAnswered) {
+  SetUpBench("");
+  TMicrowireFrame& module = Choose("93C46 x16");
+  EXPECT_FALSE(module.ReadDevice()) << "no dummy 0";
+  EXPECT_EQ(Lines().back(), "Reading: Errors Found  Device: 93C46 x16 Range: 0 - 7F");
+  EXPECT_FALSE(module.ProgramDevice()) << "no BUSY after the erase";
+  EXPECT_EQ(Lines().back(), "Programming: Errors Found  Device: 93C46 x16 Range: 0 - 7F");
+  EXPECT_FALSE(module.EraseDevice());
+  EXPECT_EQ(Lines().back(), "Erasing: Errors Found  Device: 93C46 x16 Range: 0 - 7F");
+  // A part whose datasheet is not public is not held to an answer: its read of nothing
+  // shows up as data only, as the family always did.
+  TMicrowireFrame& silent = Choose("S2914");
+  EXPECT_TRUE(silent.ReadDevice());
+  EXPECT_EQ(image_.GetByte(0), 0xFF);
+}
+
+TEST_F(MicrowireOnTheBench, AWriteThatNeverBecomesReadyEndsTheProgramThere) {
+  SetUpBench("auto", "fault-seed = 1\nfault = ready-lost 1\n");
+  SCOPED_TRACE(bench_->backend().Faults().Describe());
+  TMicrowireFrame& module = Choose("93C46");
+  EXPECT_FALSE(module.ProgramDevice());
+  EXPECT_EQ(Lines().back(), "Programming: Errors Found  Device: 93C46 Range: 0 - 7F");
+  EXPECT_EQ(bench_->backend().Faults().History().size(), 1u) << "the first erase hung, and nothing went on";
+  EXPECT_FALSE(IsPowerOn(session()));
+}
+
+TEST_F(MicrowireOnTheBench, AWriteAfterEwdsIsRefusedAndSeenToBe) {
+  SetUpBench("auto");
+  TMicrowireFrame& module = Choose("93C46");
+  ASSERT_TRUE(module.Connect());
+  PowerOn(session());
+  std::uint16_t word = 0x5A;
+  EXPECT_TRUE(module.Transfer(E2Command::EnableWrite, word, module.DeviceIndex, 0));
+  EXPECT_TRUE(module.Transfer(E2Command::DisableWrite, word, module.DeviceIndex, 0));
+  EXPECT_FALSE(module.Transfer(E2Command::Write, word, module.DeviceIndex, 3)) << "no BUSY: the part took no write";
+  EXPECT_TRUE(module.Transfer(E2Command::EnableWrite, word, module.DeviceIndex, 0));
+  EXPECT_TRUE(module.Transfer(E2Command::Write, word, module.DeviceIndex, 3));
+  PowerOff(session());
+  EXPECT_EQ(ChipCells().Get(3), 0x5A);
+}
+
+TEST_F(MicrowireOnTheBench, ConnectSetsTheLinesAtOnceWithOrgForTheOrganisation) {
+  SetUpBench("");
+  const auto dataRegister = [&] { return session().Ports().In8(session().portSettings.PrinterPortAddress); };
+  ASSERT_TRUE(Choose("93C46").Connect());
+  EXPECT_EQ(dataRegister(), 0x1E) << "CS, DI, SK and ORG low: bytes";
+  ASSERT_TRUE(Choose("93C46 x16").Connect());
+  EXPECT_EQ(dataRegister(), 0x1C) << "ORG released: 16-bit words";
+}
+
+TEST_F(MicrowireOnTheBench, TheInstructionsBitByBit) {
+  SetUpBench("");
+  fixtures::SocketFrames probe = Probe();
+  std::uint16_t word = 0;
+  TMicrowireFrame& module = Choose("93C46 x16");
+  ASSERT_TRUE(module.Connect());
+  PowerOn(session());
+  module.Transfer(E2Command::Read, word, module.DeviceIndex, 5);
+  TMicrowireFrame& bytes = Choose("93C66");
+  ASSERT_TRUE(bytes.Connect());
+  bytes.Transfer(E2Command::EnableWrite, word, bytes.DeviceIndex, 0);
+  word = 0xA5;
+  bytes.Transfer(E2Command::Write, word, bytes.DeviceIndex, 0x1A5);
+  bytes.Transfer(E2Command::EraseAll, word, bytes.DeviceIndex, 0);
+  // Each starts with a clock at DI low and the start bit. A READ clocks 16 more for the
+  // data, DI left at the last address bit; a programming instruction is followed by the
+  // looks at BUSY and READY, which select without a clock.
+  const std::vector<std::string> expected{
+      "0" "1" "10" "000101" "1111111111111111",
+      "0" "1" "00" "11" "0000000",
+      "0" "1" "01" "110100101" "10100101", "", "",
+      "0" "1" "00" "10" "0000000", "", ""};
+  EXPECT_EQ(probe.Frames(), expected);
+}
+
+TEST_F(MicrowireOnTheBench, ProgrammingTwoBytesOfAWordRowWritesOneWordHighByteFirst) {
+  SetUpBench("auto");
+  TMicrowireFrame& module = Choose("93C46 x16");
+  image_.SetByte(0, 0x12);
+  image_.SetByte(1, 0x34);
+  image_.SetByte(2, 0x56);
+  ASSERT_EQ(module.SetRange(0, 1), RangeError::None);
+  ASSERT_TRUE(module.ProgramDevice());
+  EXPECT_EQ(ChipCells().Get(0), 0x12);
+  EXPECT_EQ(ChipCells().Get(1), 0x34);
+  EXPECT_EQ(ChipCells().Get(2), 0xFF) << "word 1 untouched";
+}
+
+}  // namespace
+}  // namespace tormix
