@@ -91,7 +91,9 @@ void UartBridge::Out(int fd, unsigned offset, std::uint8_t value) {
       lineControl_ = value;
       if ((before ^ value) & kBreak) io_.SetBreak(fd, (value & kBreak) != 0);
       const bool latchClosed = (before & kDivisorLatch) && !(value & kDivisorLatch);
-      if (latchClosed || ((before ^ value) & kLineSettings)) {
+      // Nothing is applied while the latch is open: the divisor is still being written.
+      const bool latchOpen = (value & kDivisorLatch) != 0;
+      if (!latchOpen && (latchClosed || ((before ^ value) & kLineSettings))) {
         io_.SetLine(fd, divisor_ ? kClock / divisor_ : 0, static_cast<std::uint8_t>(value & kLineSettings));
       }
       return;
