@@ -9,6 +9,7 @@
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/LinuxSerialPorts.h"
 #include "platform/linux/PpdevPortBus.h"
+#include "platform/linux/SerialRegisterBus.h"
 
 namespace tormix::linuxpc {
 
@@ -84,11 +85,14 @@ class LinuxBackend : public Backend {
 
 class DirectBackend : public LinuxBackend {
  public:
-  DirectBackend(const BackendOptions& options, PortInstructions& instructions)
-      : LinuxBackend(options), ports_(instructions) {}
+  DirectBackend(const BackendOptions& options, PortInstructions& instructions, TtyIo& tty)
+      : LinuxBackend(options), ports_(instructions), registers_(ports_, files_, tty) {}
   std::string Name() const override { return "direct"; }
-  PortBus& Ports() override { return ports_; }
-  void UsePorts(const PortsInUse& ports) override { ports_.Allow(ports); }
+  PortBus& Ports() override { return registers_; }
+  void UsePorts(const PortsInUse& ports) override {
+    ports_.Allow(ports);
+    registers_.Use(ports);
+  }
   std::string Describe() const override {
     return "Linux PC: real I/O ports by port instructions, on the ports the settings name (the program runs "
            "the timing and capture loops itself)\n" + ProcessLine();
@@ -96,15 +100,21 @@ class DirectBackend : public LinuxBackend {
 
  private:
   DirectPortBus ports_;
+  SerialRegisterBus registers_;
 };
 
 class PpdevBackend : public LinuxBackend {
  public:
-  PpdevBackend(const BackendOptions& options, ParportDevice& device)
-      : LinuxBackend(options), ports_(device, [this](const std::string& name) { return files_.PathOf(name); }) {}
+  PpdevBackend(const BackendOptions& options, ParportDevice& device, TtyIo& tty)
+      : LinuxBackend(options),
+        ports_(device, [this](const std::string& name) { return files_.PathOf(name); }),
+        registers_(ports_, files_, tty) {}
   std::string Name() const override { return "ppdev"; }
-  PortBus& Ports() override { return ports_; }
-  void UsePorts(const PortsInUse& ports) override { ports_.Use(ports); }
+  PortBus& Ports() override { return registers_; }
+  void UsePorts(const PortsInUse& ports) override {
+    ports_.Use(ports);
+    registers_.Use(ports);
+  }
   std::string Describe() const override {
     return "Linux PC: the printer port through ppdev, the clock by the monotonic clock (the program runs the "
            "timing and capture loops itself)\n" + ProcessLine();
@@ -112,16 +122,17 @@ class PpdevBackend : public LinuxBackend {
 
  private:
   PpdevPortBus ports_;
+  SerialRegisterBus registers_;
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> CreateDirectBackend(const BackendOptions& options, PortInstructions& instructions) {
-  return std::make_unique<DirectBackend>(options, instructions);
+std::unique_ptr<Backend> CreateDirectBackend(const BackendOptions& options, PortInstructions& instructions, TtyIo& tty) {
+  return std::make_unique<DirectBackend>(options, instructions, tty);
 }
 
-std::unique_ptr<Backend> CreatePpdevBackend(const BackendOptions& options, ParportDevice& device) {
-  return std::make_unique<PpdevBackend>(options, device);
+std::unique_ptr<Backend> CreatePpdevBackend(const BackendOptions& options, ParportDevice& device, TtyIo& tty) {
+  return std::make_unique<PpdevBackend>(options, device, tty);
 }
 
 }  // namespace tormix::linuxpc

@@ -61,6 +61,15 @@ std::string LinuxFiles::PathOf(const std::string& name) {
   return PathFor(name);
 }
 
+std::shared_ptr<TtyLine> LinuxFiles::OpenTtyOf(const std::string& name) {
+  std::lock_guard<std::mutex> hold(lock_);
+  const std::string path = PathFor(name);
+  for (const auto& [handle, node] : open_) {
+    if (node.path == path && node.tty) return node.tty;
+  }
+  return nullptr;
+}
+
 std::string LinuxFiles::PathFor(const std::string& name) {
   auto configured = configuredPaths_.find(Canonical(name));
   if (configured != configuredPaths_.end()) return configured->second;

@@ -46,6 +46,9 @@ class LinuxFiles : public Files {
   void SetDevicePath(const std::string& name, const std::string& path);
   // The device node `name` leads to now; empty for a name that is no port.
   std::string PathOf(const std::string& name);
+  // The tty of `name` while a handle holds it open (the serial API has been used on it),
+  // else null.
+  std::shared_ptr<TtyLine> OpenTtyOf(const std::string& name);
 
   // The tty of an open COM handle, opened now if it is not yet (read/write, no controlling
   // terminal, non-blocking, exclusive, raw). Null with a system error code in `*error` when
