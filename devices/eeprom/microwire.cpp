@@ -3,6 +3,7 @@
 #include "devices/eeprom/E2Row.h"
 #include "devices/eeprom/MicrowireBus.h"
 #include "devices/eeprom/e2BasePanel.h"
+#include "devices/motorola/serprog.h"
 #include "ports/Delays.h"
 #include "ports/LptPins.h"
 
@@ -21,8 +22,10 @@ constexpr std::uint64_t kSettleMicroseconds = 2;
 }  // namespace
 
 bool TMicrowireFrame::Connect() {
-  // The printer-port adapter's lines. (The serial programmer's line set, and its own way of
-  // setting ORG, belong here once the programmer's link is there.)
+  return session_.portSettings.TormixSerialProgrammer ? ConnectSerialProgrammer() : ConnectAdapter();
+}
+
+bool TMicrowireFrame::ConnectAdapter() {
   if (!RequirePrinterPort(session_)) return false;
   MicrowireBus& bus = MicrowireBus::Of(session_);
   bus.CsLow = SetOutput3;
@@ -36,6 +39,27 @@ bool TMicrowireFrame::Connect() {
   // Written at once, so that the supply comes up with these lines rather than with
   // another family's.
   WriteOutputs(session_, MicrowireOf(Row()).wordOrganised() ? 0x1C : 0x1E);
+  return true;
+}
+
+// The programmer carries the adapter's lines: CS on a break of TxD, SK on RTS, DI on DTR
+// and DO back on CTS, ORG by its line commands.
+bool TMicrowireFrame::ConnectSerialProgrammer() {
+  const SerialProgrammerLines& serial = SerialProgrammerLineMap();
+  MicrowireBus& bus = MicrowireBus::Of(session_);
+  bus.CsLow = serial.SetOutput3;
+  bus.CsHigh = serial.ClearOutput3;
+  bus.SkLow = serial.SetOutput5;
+  bus.SkHigh = serial.ClearOutput5;
+  bus.DiLow = serial.SetOutput4;
+  bus.DiHigh = serial.ClearOutput4;
+  bus.DoRead = serial.ReadDataInput;
+  if (!SerProgFind(session_)) return false;
+  if (MicrowireOf(Row()).wordOrganised()) {
+    serial.ClearOutput2(session_);
+  } else {
+    serial.SetOutput2(session_);
+  }
   return true;
 }
 

@@ -20,9 +20,14 @@ class TMicrowireFrame : public TE2BaseFrame {
   explicit TMicrowireFrame(Session& session) : TE2BaseFrame(session) {}
 
   bool Transfer(E2Command command, std::uint16_t& word, DeviceRow row, std::uint32_t address) override;
+  // Fills the Microwire bus's lines from the printer-port adapter, or in serial-programmer
+  // mode from the programmer's lines once it is found, and sets ORG for the row's
+  // organisation; false when the one in use is missing.
   bool Connect() override;
 
  private:
+  bool ConnectAdapter();
+  bool ConnectSerialProgrammer();
   // After a programming instruction: deselect, then the write wait `waits` times, with the
   // looks at BUSY and READY where the part gives them.
   bool FinishCycle(const MicrowireBus& bus, bool answers, std::uint64_t writeWait, int waits);

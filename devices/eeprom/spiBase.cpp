@@ -1,5 +1,6 @@
 #include "devices/eeprom/spiBase.h"
 
+#include "devices/motorola/serprog.h"
 #include "ports/Delays.h"
 #include "ports/LptPins.h"
 
@@ -23,8 +24,14 @@ TSpiBaseFrame::TSpiBaseFrame(Session& session) : TE2BaseFrame(session) {
 }
 
 bool TSpiBaseFrame::Connect() {
-  // The printer-port adapter's lines. (The serial programmer's line set belongs here once
-  // the programmer's link is there.)
+  const bool connected =
+      session_.portSettings.TormixSerialProgrammer ? ConnectSerialProgrammer() : ConnectAdapter();
+  SpiBus::Of(session_).Pacing = Pacing();
+  enableChecked_ = false;
+  return connected;
+}
+
+bool TSpiBaseFrame::ConnectAdapter() {
   if (!RequirePrinterPort(session_)) return false;
   SpiBus& bus = SpiBus::Of(session_);
   bus.SpiCsLow = SetOutput3;
@@ -34,12 +41,26 @@ bool TSpiBaseFrame::Connect() {
   bus.SiLow = SetOutput4;
   bus.SiHigh = ClearOutput4;
   bus.SoRead = ReadInput3Inverted;
-  bus.Pacing = Pacing();
   // Output3..5 set: written at once, so that the supply comes up with these lines rather
   // than with another family's.
   WriteOutputs(session_, 0x1C);
-  enableChecked_ = false;
   return true;
+}
+
+// The programmer carries the adapter's lines: CS on a break of TxD, SCK on RTS, SI on DTR
+// and SO back on CTS. The parts have no fixed configuration line, so no line command
+// follows the find.
+bool TSpiBaseFrame::ConnectSerialProgrammer() {
+  const SerialProgrammerLines& serial = SerialProgrammerLineMap();
+  SpiBus& bus = SpiBus::Of(session_);
+  bus.SpiCsLow = serial.SetOutput3;
+  bus.SpiCsHigh = serial.ClearOutput3;
+  bus.SckLow = serial.SetOutput5;
+  bus.SckHigh = serial.ClearOutput5;
+  bus.SiLow = serial.SetOutput4;
+  bus.SiHigh = serial.ClearOutput4;
+  bus.SoRead = serial.ReadDataInput;
+  return SerProgFind(session_);
 }
 
 bool TSpiBaseFrame::ProgramDevice() { return ProgramLocations(std::nullopt, 0, E2Command::EnableWrite); }

@@ -19,6 +19,8 @@ class TSpiBaseFrame : public TE2BaseFrame {
   explicit TSpiBaseFrame(Session& session);
 
   bool Transfer(E2Command command, std::uint16_t& word, DeviceRow row, std::uint32_t address) override;
+  // Fills the SPI bus's lines from the printer-port adapter, or in serial-programmer mode
+  // from the programmer's lines once it is found; false when the one in use is missing.
   bool Connect() override;
   bool ProgramDevice() override;
 
@@ -29,6 +31,8 @@ class TSpiBaseFrame : public TE2BaseFrame {
                                          std::uint32_t address) = 0;
 
  private:
+  bool ConnectAdapter();
+  bool ConnectSerialProgrammer();
   bool EnableTaken(const SpiBus& bus);
 
   bool enableChecked_ = false;  // since the last Connect

@@ -5,78 +5,30 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/RecordingStatusUi.h"
-#include "devices/programmer.h"
 #include "ports/ComPort.h"
 #include "ports/Delays.h"
 #include "ports/LptPins.h"
-#include "tests/support/BenchSession.h"
+#include "tests/devices/FamilyOnTheBench.h"
 
 namespace tormix {
 namespace {
 
-enum class Mode { Adapter, SerialProgrammer };
-
-std::string ModeName(const ::testing::TestParamInfo<Mode>& info) {
-  return info.param == Mode::Adapter ? "PrinterPortAdapter" : "SerialProgrammer";
-}
-
-class I2cOnTheBench : public ::testing::TestWithParam<Mode> {
+class I2cBench : public fixtures::FamilyOnTheBench<TI2CFrame> {
  protected:
   void SetUpBench(const std::string& socket, const std::string& more = {}) {
-    const bool serial = GetParam() == Mode::SerialProgrammer;
-    bench_ = fixtures::BenchSession::WithProfile(std::string(serial ? "serial-programmer = COM2\n" : "") +
-                                                 "adapter = i2c\nsocket = " + socket + "\n" + more);
-    if (serial) {
-      session().portSettings.TormixSerialProgrammer = true;
-      session().portSettings.ComPort = "COM2";
-      session().portSettings.ComPortAddress = 0x2F8;
-      SetComRegisters(session(), 0x2F8);
-    }
-    session().Status().SetDisplay(&ui_);
-    session().Messages().SetDisplay(&ui_);
-    programmer_ = std::make_unique<TProgrammerFrame>(session());
-    programmer_->SetHexEdit(&image_);
-  }
-  // Takes away what the mode needs besides the chip (the printer port, or the programmer),
-  // and returns the message that says so.
-  std::string RemoveTheHardware() {
-    if (GetParam() == Mode::SerialProgrammer) {
-      session().portSettings.ComPort = "COM1";  // a port with nothing on it
-      SetComRegisters(session(), 0x3F8);
-      return "Tormix Serial Programmer not found!";
-    }
-    session().portSettings.PrinterPort = "LPT4";
-    session().portSettings.PrinterPortAddress = 0;
-    return "LPT4 is not open! See Options Parallel Port.";
+    FamilyOnTheBench::SetUpBench("i2c", socket, more);
   }
   // After an operation: the adapter's SCL and SDA released by the closing STOP, or the
   // programmer's port closed.
   void ExpectLinesAtRest() {
-    if (GetParam() == Mode::SerialProgrammer) {
+    if (Serial()) {
       EXPECT_EQ(session().Com.ComHandle, kInvalidFileHandle);
     } else {
       EXPECT_EQ(session().OutputShadow.load() & 0x18, 0) << "SCL and SDA released (Output5, Output4 clear)";
     }
   }
-  Session& session() { return bench_->session(); }
-  // Chooses the device as a user does and returns its module.
-  TI2CFrame& Choose(const char* name) {
-    const std::optional<DeviceRow> row = FindRowByName(name);
-    EXPECT_TRUE(row) << name;
-    programmer_->Dispatch(row.value());
-    return *dynamic_cast<TI2CFrame*>(programmer_->Front());
-  }
-  void FillPattern(std::uint8_t seed) {
-    for (std::int32_t i = 0; i < image_.DataSize(); ++i) image_.SetByte(i, static_cast<std::uint8_t>(i * 7 + seed));
-  }
-  const std::vector<std::string>& Lines() { return session().Messages().Lines(); }
-
-  std::unique_ptr<fixtures::BenchSession> bench_;
-  RecordingStatusUi ui_;
-  HexDocument image_;
-  std::unique_ptr<TProgrammerFrame> programmer_;
 };
+using I2cOnTheBench = fixtures::InBothModes<I2cBench>;
 
 struct PartRange {
   const char* part;
@@ -138,14 +90,8 @@ TEST_P(I2cOnTheBench, AnAbsentChipFailsAtTheFirstByteAndLeavesTheBusIdle) {
 
 TEST_P(I2cOnTheBench, WithoutThePrinterPortOrTheProgrammerEveryOperationFails) {
   SetUpBench("auto");
-  TI2CFrame& module = Choose("24C02");
-  const std::string missing = RemoveTheHardware();
-  for (const DeviceOperation operation :
-       {DeviceOperation::Read, DeviceOperation::Program, DeviceOperation::Verify, DeviceOperation::BlankCheck}) {
-    EXPECT_EQ(module.Perform(operation), OperationResult::Failed);
-    EXPECT_EQ(bench_->dialogs().Texts().back(), missing);
-  }
-  EXPECT_TRUE(Lines().empty()) << "no operation started";
+  ExpectNothingStartsWithoutTheHardware(Choose("24C02"), {DeviceOperation::Read, DeviceOperation::Program,
+                                                          DeviceOperation::Verify, DeviceOperation::BlankCheck});
 }
 
 TEST_P(I2cOnTheBench, ARefusedAcknowledgeInTheMiddleOfAReadEndsInTheErrorLine) {
@@ -184,11 +130,11 @@ TEST_P(I2cOnTheBench, CancelEndsTheReadInUserBreak) {
 
 TEST_P(I2cOnTheBench, PinSevenIsReleasedOnlyWhereThePartWantsItOpen) {
   SetUpBench("auto");
-  const bool adapter = GetParam() == Mode::Adapter;
+  const bool adapter = !Serial();
   // The programmer's line command takes effect once its frame has gone out.
   auto pin7High = [&] {
     DelayMicroseconds(session(), 5'000);
-    return bench_->backend().SocketUnit()->PinHigh("WP");
+    return Unit().PinHigh("WP");
   };
   EXPECT_TRUE(Choose("PCF8582").Connect());
   EXPECT_TRUE(pin7High());
@@ -202,7 +148,7 @@ TEST_P(I2cOnTheBench, PinSevenIsReleasedOnlyWhereThePartWantsItOpen) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothModes, I2cOnTheBench, ::testing::Values(Mode::Adapter, Mode::SerialProgrammer), ModeName);
+INSTANTIATE_TEST_SUITE_P(BothModes, I2cOnTheBench, fixtures::kBothModes, fixtures::ModeName);
 
 TEST(I2cControlByte, AddressBitsEightToTenBecomeBlockBits) {
   EXPECT_EQ(TI2CFrame::ControlByte(0x000), 0xA0);

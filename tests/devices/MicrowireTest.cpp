@@ -1,50 +1,26 @@
-// The Microwire EEPROM family end to end: the module drives the Microwire adapter's lines
-// through the simulated printer port, and the bench's 93Cxx model in the socket answers.
+// The Microwire EEPROM family end to end, in both of its modes: the module drives the
+// Microwire adapter's lines through the simulated printer port, or through the serial
+// programmer box on COM2, and the bench's 93Cxx model in the adapter's socket answers.
 #include "devices/eeprom/microwire.h"
 
 #include <gtest/gtest.h>
 
-#include "bench/chips/microwire/MicrowireEepromTarget.h"
-#include "devices/programmer.h"
 #include "ports/LptPins.h"
+#include "tests/devices/FamilyOnTheBench.h"
 #include "tests/devices/SocketFrames.h"
-#include "tests/support/BenchSession.h"
-#include "tests/support/RecordingStatusUi.h"
 
 namespace tormix {
 namespace {
 
-class MicrowireOnTheBench : public ::testing::Test {
+class MicrowireBench : public fixtures::FamilyOnTheBench<TMicrowireFrame> {
  protected:
-  void SetUpBench(const std::string& socket, const std::string& more = "") {
-    bench_ = fixtures::BenchSession::WithProfile("adapter = microwire\nsocket = " + socket + "\n" + more);
-    session().Status().SetDisplay(&ui_);
-    session().Messages().SetDisplay(&ui_);
-    programmer_ = std::make_unique<TProgrammerFrame>(session());
-    programmer_->SetHexEdit(&image_);
+  void SetUpBench(const std::string& socket, const std::string& more = {}) {
+    FamilyOnTheBench::SetUpBench("microwire", socket, more);
   }
-  Session& session() { return bench_->session(); }
-  TMicrowireFrame& Choose(const char* name) {
-    const std::optional<DeviceRow> row = FindRowByName(name);
-    EXPECT_TRUE(row) << name;
-    programmer_->Dispatch(row.value());
-    return *dynamic_cast<TMicrowireFrame*>(programmer_->Front());
-  }
-  bench::ChipMemory& ChipCells() {
-    return dynamic_cast<bench::MicrowireEepromTarget&>(*bench_->backend().Adapter()->InSocket()).Chip().Memory();
-  }
-  void FillPattern(std::uint8_t seed) {
-    for (std::int32_t i = 0; i < image_.DataSize(); ++i) image_.SetByte(i, static_cast<std::uint8_t>(i * 7 + seed));
-  }
-  const std::vector<std::string>& Lines() { return session().Messages().Lines(); }
   // The bits the module clocks into DI while CS is high, one string per selection.
   fixtures::SocketFrames Probe() { return {*bench_, {"CS", "CLK", "DI", "DO", "ORG"}, "CS", true, "CLK", "DI"}; }
-
-  std::unique_ptr<fixtures::BenchSession> bench_;
-  RecordingStatusUi ui_;
-  HexDocument image_;
-  std::unique_ptr<TProgrammerFrame> programmer_;
 };
+using MicrowireOnTheBench = fixtures::InBothModes<MicrowireBench>;
 
 struct PartRange {
   const char* part;
@@ -52,7 +28,7 @@ struct PartRange {
   std::int32_t end;  // -1: the device's last address
 };
 
-TEST_F(MicrowireOnTheBench, ProgramReadVerifyBlankCheckAndEraseAllInBothOrganisations) {
+TEST_P(MicrowireOnTheBench, ProgramReadVerifyBlankCheckAndEraseAllInBothOrganisations) {
   const PartRange cases[] = {{"93C46", 0, -1}, {"93C66 x16", 0, -1}, {"93C86", 0x7E0, -1}, {"93C06", 0, -1},
                              {"KKZ-01", 0, 0x1F}};
   for (const PartRange& c : cases) {
@@ -80,14 +56,14 @@ TEST_F(MicrowireOnTheBench, ProgramReadVerifyBlankCheckAndEraseAllInBothOrganisa
   }
 }
 
-TEST_F(MicrowireOnTheBench, EraseAllIsOfferedOnlyForTheDatasheetParts) {
+TEST_P(MicrowireOnTheBench, EraseAllIsOfferedOnlyForTheDatasheetParts) {
   SetUpBench("auto");
   EXPECT_TRUE(Choose("93C46").Supports(DeviceOperation::Erase));
   EXPECT_FALSE(Choose("S220").Supports(DeviceOperation::Erase));
   EXPECT_FALSE(Choose("93C46").Supports(DeviceOperation::ReadRegister));
 }
 
-TEST_F(MicrowireOnTheBench, AnAbsentChipFailsWhereThePartWouldHaveAnswered) {
+TEST_P(MicrowireOnTheBench, AnAbsentChipFailsWhereThePartWouldHaveAnswered) {
   SetUpBench("");
   TMicrowireFrame& module = Choose("93C46 x16");
   EXPECT_FALSE(module.ReadDevice()) << "no dummy 0";
@@ -103,7 +79,14 @@ TEST_F(MicrowireOnTheBench, AnAbsentChipFailsWhereThePartWouldHaveAnswered) {
   EXPECT_EQ(image_.GetByte(0), 0xFF);
 }
 
-TEST_F(MicrowireOnTheBench, AWriteThatNeverBecomesReadyEndsTheProgramThere) {
+TEST_P(MicrowireOnTheBench, WithoutThePrinterPortOrTheProgrammerEveryOperationFails) {
+  SetUpBench("auto");
+  ExpectNothingStartsWithoutTheHardware(Choose("93C46"), {DeviceOperation::Read, DeviceOperation::Program,
+                                                          DeviceOperation::Verify, DeviceOperation::BlankCheck,
+                                                          DeviceOperation::Erase});
+}
+
+TEST_P(MicrowireOnTheBench, AWriteThatNeverBecomesReadyEndsTheProgramThere) {
   SetUpBench("auto", "fault-seed = 1\nfault = ready-lost 1\n");
   SCOPED_TRACE(bench_->backend().Faults().Describe());
   TMicrowireFrame& module = Choose("93C46");
@@ -113,7 +96,7 @@ TEST_F(MicrowireOnTheBench, AWriteThatNeverBecomesReadyEndsTheProgramThere) {
   EXPECT_FALSE(IsPowerOn(session()));
 }
 
-TEST_F(MicrowireOnTheBench, AWriteAfterEwdsIsRefusedAndSeenToBe) {
+TEST_P(MicrowireOnTheBench, AWriteAfterEwdsIsRefusedAndSeenToBe) {
   SetUpBench("auto");
   TMicrowireFrame& module = Choose("93C46");
   ASSERT_TRUE(module.Connect());
@@ -128,16 +111,24 @@ TEST_F(MicrowireOnTheBench, AWriteAfterEwdsIsRefusedAndSeenToBe) {
   EXPECT_EQ(ChipCells().Get(3), 0x5A);
 }
 
-TEST_F(MicrowireOnTheBench, ConnectSetsTheLinesAtOnceWithOrgForTheOrganisation) {
+TEST_P(MicrowireOnTheBench, ConnectSetsOrgForTheOrganisationAndTheOtherLinesAtOnce) {
   SetUpBench("");
+  // On the printer port the whole data register is written at once; the programmer sets
+  // ORG with its acknowledged line command after the find.
   const auto dataRegister = [&] { return session().Ports().In8(session().portSettings.PrinterPortAddress); };
   ASSERT_TRUE(Choose("93C46").Connect());
-  EXPECT_EQ(dataRegister(), 0x1E) << "CS, DI, SK and ORG low: bytes";
+  EXPECT_FALSE(Unit().PinHigh("ORG")) << "ORG low: bytes";
+  if (!Serial()) {
+    EXPECT_EQ(dataRegister(), 0x1E) << "CS, DI, SK and ORG low";
+  }
   ASSERT_TRUE(Choose("93C46 x16").Connect());
-  EXPECT_EQ(dataRegister(), 0x1C) << "ORG released: 16-bit words";
+  EXPECT_TRUE(Unit().PinHigh("ORG")) << "ORG released: 16-bit words";
+  if (!Serial()) {
+    EXPECT_EQ(dataRegister(), 0x1C) << "CS, DI and SK low";
+  }
 }
 
-TEST_F(MicrowireOnTheBench, TheInstructionsBitByBit) {
+TEST_P(MicrowireOnTheBench, TheInstructionsBitByBit) {
   SetUpBench("");
   fixtures::SocketFrames probe = Probe();
   std::uint16_t word = 0;
@@ -162,7 +153,7 @@ TEST_F(MicrowireOnTheBench, TheInstructionsBitByBit) {
   EXPECT_EQ(probe.Frames(), expected);
 }
 
-TEST_F(MicrowireOnTheBench, ProgrammingTwoBytesOfAWordRowWritesOneWordHighByteFirst) {
+TEST_P(MicrowireOnTheBench, ProgrammingTwoBytesOfAWordRowWritesOneWordHighByteFirst) {
   SetUpBench("auto");
   TMicrowireFrame& module = Choose("93C46 x16");
   image_.SetByte(0, 0x12);
@@ -174,6 +165,8 @@ TEST_F(MicrowireOnTheBench, ProgrammingTwoBytesOfAWordRowWritesOneWordHighByteFi
   EXPECT_EQ(ChipCells().Get(1), 0x34);
   EXPECT_EQ(ChipCells().Get(2), 0xFF) << "word 1 untouched";
 }
+
+INSTANTIATE_TEST_SUITE_P(BothModes, MicrowireOnTheBench, fixtures::kBothModes, fixtures::ModeName);
 
 }  // namespace
 }  // namespace tormix

@@ -38,17 +38,17 @@ class Tap : public bench::ProbeTarget {
 };
 }  // namespace detail
 
-// What went over a serial bus in the adapter's socket, as a probe on the socket's lines heard
-// it: for every selection (`select` at `selectedLevel`), the data line's level at each
-// rising edge of the clock, as a string of 0s and 1s. A chip that sat in the socket stays
-// on the lines beside the probe.
+// What went over a serial bus in the adapter's socket (the serial programmer box's when
+// there is one), as a probe on the socket's lines heard it: for every selection (`select`
+// at `selectedLevel`), the data line's level at each rising edge of the clock, as a string
+// of 0s and 1s. A chip that sat in the socket stays on the lines beside the probe.
 class SocketFrames {
  public:
   SocketFrames(BenchSession& bench, std::vector<std::string> pins, std::string select, bool selectedLevel,
                std::string clock, std::string data)
       : select_(select + "="), selected_(selectedLevel), clock_(clock + "="), data_(data + "=") {
     bench.pc().Bus().WithBusHeld([&] {
-      bench::BaseUnit& unit = *bench.backend().Adapter();
+      bench::BaseUnit& unit = *bench.backend().SocketUnit();
       auto tap = std::make_unique<Tap>(std::move(pins), unit.Remove(bench.Now()));
       probe_ = tap.get();
       unit.Insert(std::move(tap), bench.Now());

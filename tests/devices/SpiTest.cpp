@@ -1,42 +1,22 @@
-// The SPI EEPROM families ("spis", "spi8") end to end: the modules drive the SPI adapter's
-// lines through the simulated printer port, and the bench's 25Cxxx model in the socket
-// answers.
+// The SPI EEPROM families ("spis", "spi8") end to end, in both of their modes: the modules
+// drive the SPI adapter's lines through the simulated printer port, or through the serial
+// programmer box on COM2, and the bench's 25Cxxx model in the adapter's socket answers.
 #include <gtest/gtest.h>
 
-#include "bench/chips/spi/SpiEepromTarget.h"
+#include "bench/serial/SerialProgrammerBox.h"
 #include "devices/eeprom/spi.h"
 #include "devices/eeprom/spi8.h"
-#include "devices/programmer.h"
+#include "devices/motorola/serprog.h"
 #include "ports/LptPins.h"
+#include "tests/devices/FamilyOnTheBench.h"
 #include "tests/devices/SocketFrames.h"
-#include "tests/support/BenchSession.h"
-#include "tests/support/RecordingStatusUi.h"
 
 namespace tormix {
 namespace {
 
-class SpiOnTheBench : public ::testing::Test {
+class SpiBench : public fixtures::FamilyOnTheBench<TSpiBaseFrame> {
  protected:
-  void SetUpBench(const std::string& socket) {
-    bench_ = fixtures::BenchSession::WithProfile("adapter = spi\nsocket = " + socket + "\n");
-    session().Status().SetDisplay(&ui_);
-    session().Messages().SetDisplay(&ui_);
-    programmer_ = std::make_unique<TProgrammerFrame>(session());
-    programmer_->SetHexEdit(&image_);
-  }
-  Session& session() { return bench_->session(); }
-  TSpiBaseFrame& Choose(const char* name) {
-    const std::optional<DeviceRow> row = FindRowByName(name);
-    EXPECT_TRUE(row) << name;
-    programmer_->Dispatch(row.value());
-    return *dynamic_cast<TSpiBaseFrame*>(programmer_->Front());
-  }
-  bench::ChipMemory& ChipCells() {
-    return dynamic_cast<bench::SpiEepromTarget&>(*bench_->backend().Adapter()->InSocket()).Chip().Memory();
-  }
-  void FillPattern(std::uint8_t seed) {
-    for (std::int32_t i = 0; i < image_.DataSize(); ++i) image_.SetByte(i, static_cast<std::uint8_t>(i * 7 + seed));
-  }
+  void SetUpBench(const std::string& socket) { FamilyOnTheBench::SetUpBench("spi", socket); }
   // The status register through the panel, as a user does it.
   bool WriteRegister(TSpiBaseFrame& module, const std::string& text) {
     module.RegisterEditChange(text);
@@ -46,15 +26,10 @@ class SpiOnTheBench : public ::testing::Test {
     EXPECT_EQ(module.Perform(DeviceOperation::ReadRegister), OperationResult::Done);
     return module.Panel.Get("RegisterEdit").text;
   }
-  const std::vector<std::string>& Lines() { return session().Messages().Lines(); }
   // The bytes the module sends on SI, one string per selection.
   fixtures::SocketFrames Probe() { return {*bench_, {"CS", "SCK", "SI", "SO"}, "CS", false, "SCK", "SI"}; }
-
-  std::unique_ptr<fixtures::BenchSession> bench_;
-  RecordingStatusUi ui_;
-  HexDocument image_;
-  std::unique_ptr<TProgrammerFrame> programmer_;
 };
+using SpiOnTheBench = fixtures::InBothModes<SpiBench>;
 
 struct PartRange {
   const char* part;
@@ -62,7 +37,7 @@ struct PartRange {
   std::int32_t end;  // -1: the device's last address
 };
 
-TEST_F(SpiOnTheBench, ProgramReadVerifyAndBlankCheckEachFamily) {
+TEST_P(SpiOnTheBench, ProgramReadVerifyAndBlankCheckEachFamily) {
   // The last page of a 25C256 shows its top address bits; a blank check of the whole 32 KB
   // would only take its time.
   const PartRange cases[] = {{"25C040", 0, -1}, {"ST95010", 0, -1}, {"25C080", 0, -1}, {"25C256", 0x7FC0, -1},
@@ -94,7 +69,7 @@ TEST_F(SpiOnTheBench, ProgramReadVerifyAndBlankCheckEachFamily) {
   }
 }
 
-TEST_F(SpiOnTheBench, TheStatusRegisterThroughThePanel) {
+TEST_P(SpiOnTheBench, TheStatusRegisterThroughThePanel) {
   SetUpBench("auto");
   TSpiBaseFrame& big = Choose("25C320");  // BP1, BP0 and WPEN
   EXPECT_TRUE(big.Panel.Get("ReadStatusBtn").visible);
@@ -110,7 +85,7 @@ TEST_F(SpiOnTheBench, TheStatusRegisterThroughThePanel) {
   EXPECT_EQ(bench_->dialogs().Texts().back(), "Wrong Register value");
 }
 
-TEST_F(SpiOnTheBench, AWriteProtectedPartProgramsInSilenceAndFailsItsVerify) {
+TEST_P(SpiOnTheBench, AWriteProtectedPartProgramsInSilenceAndFailsItsVerify) {
   SetUpBench("auto");
   TSpiBaseFrame& module = Choose("25C080");
   ASSERT_TRUE(WriteRegister(module, "04"));  // the upper quarter protected
@@ -128,7 +103,7 @@ TEST_F(SpiOnTheBench, AWriteProtectedPartProgramsInSilenceAndFailsItsVerify) {
   EXPECT_TRUE(module.VerifyDevice());
 }
 
-TEST_F(SpiOnTheBench, AnAbsentChipFailsAtTheFirstWriteEnable) {
+TEST_P(SpiOnTheBench, AnAbsentChipFailsAtTheFirstWriteEnable) {
   SetUpBench("");
   TSpiBaseFrame& module = Choose("25C040");
   EXPECT_FALSE(module.ProgramDevice());
@@ -138,23 +113,27 @@ TEST_F(SpiOnTheBench, AnAbsentChipFailsAtTheFirstWriteEnable) {
   EXPECT_TRUE(Choose("25C080").ReadDevice());
 }
 
-TEST_F(SpiOnTheBench, WithoutAPrinterPortNothingStarts) {
+TEST_P(SpiOnTheBench, WithoutThePrinterPortOrTheProgrammerNothingStarts) {
   SetUpBench("auto");
-  TSpiBaseFrame& module = Choose("25C040");
-  session().portSettings.PrinterPort = "LPT4";
-  session().portSettings.PrinterPortAddress = 0;
-  EXPECT_EQ(module.Perform(DeviceOperation::ReadRegister), OperationResult::Failed);
-  EXPECT_EQ(bench_->dialogs().Texts().back(), "LPT4 is not open! See Options Parallel Port.");
-  EXPECT_TRUE(Lines().empty());
+  ExpectNothingStartsWithoutTheHardware(Choose("25C040"), {DeviceOperation::ReadRegister, DeviceOperation::Read,
+                                                           DeviceOperation::Program, DeviceOperation::WriteRegister});
 }
 
-TEST_F(SpiOnTheBench, ConnectSetsTheLinesAtOnce) {
+TEST_P(SpiOnTheBench, ConnectPresetsTheAdapterLinesOrOnlyFindsTheProgrammer) {
   SetUpBench("");
   ASSERT_TRUE(Choose("25C040").Connect());
-  EXPECT_EQ(session().Ports().In8(session().portSettings.PrinterPortAddress), 0x1C) << "CS, SI and SCK low";
+  if (Serial()) {
+    // The parts have no configuration line: identify and version, and no line command.
+    const auto& frames = bench_->backend().SerialProgrammer()->Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0][2], spcIdentify);
+    EXPECT_EQ(frames[1][2], spcVersion);
+  } else {
+    EXPECT_EQ(session().Ports().In8(session().portSettings.PrinterPortAddress), 0x1C) << "CS, SI and SCK low";
+  }
 }
 
-TEST_F(SpiOnTheBench, TheInstructionsByteByByte) {
+TEST_P(SpiOnTheBench, TheInstructionsByteByByte) {
   SetUpBench("");
   fixtures::SocketFrames probe = Probe();
   std::uint16_t word = 0;
@@ -167,12 +146,15 @@ TEST_F(SpiOnTheBench, TheInstructionsByteByByte) {
   TSpiBaseFrame& flash = Choose("M25P10 - not tested");
   ASSERT_TRUE(flash.Connect());
   flash.Transfer(E2Command::Read, word, flash.DeviceIndex, 0x012345);
-  // Connect's preset lines select the part (CS low) without a clock: an empty selection.
-  EXPECT_EQ(probe.Bytes(), (std::vector<std::string>{"", "03 01 23 45 FF"}));
+  // The printer port's preset lines select the part (CS low) without a clock: an empty
+  // selection. The programmer's find leaves CS high (no break).
+  std::vector<std::string> expected{"03 01 23 45 FF"};
+  if (!Serial()) expected.insert(expected.begin(), "");
+  EXPECT_EQ(probe.Bytes(), expected);
   PowerOff(session());
 }
 
-TEST_F(SpiOnTheBench, ProgramSendsWrenBeforeEveryWriteAndLooksAtTheFirst) {
+TEST_P(SpiOnTheBench, ProgramSendsWrenBeforeEveryWriteAndLooksAtTheFirst) {
   SetUpBench("auto");
   TSpiBaseFrame& module = Choose("25C080");
   fixtures::SocketFrames probe = Probe();
@@ -188,6 +170,8 @@ TEST_F(SpiOnTheBench, ProgramSendsWrenBeforeEveryWriteAndLooksAtTheFirst) {
   ASSERT_EQ(module.Perform(DeviceOperation::WriteRegister), OperationResult::Done);
   EXPECT_EQ(probe.Bytes(), (std::vector<std::string>{"06", "05 FF", "01 8C"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothModes, SpiOnTheBench, fixtures::kBothModes, fixtures::ModeName);
 
 }  // namespace
 }  // namespace tormix

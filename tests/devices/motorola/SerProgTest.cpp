@@ -149,19 +149,23 @@ TEST_F(SerProgTest, APortThatDoesNotOpenIsNeitherSetNorGivenDtr) {
   EXPECT_EQ(bench_->dialogs().Texts().back(), "Tormix Serial Programmer not found!");
 }
 
-TEST_F(SerProgTest, AFaultyProgrammerStartsNoI2cOperation) {
-  for (const char* fault : {"programmer-silent", "programmer-short", "programmer-bad-ack"}) {
-    SCOPED_TRACE(fault);
-    SetUpBench(std::string("fault = ") + fault + " 1\n");
-    S().portSettings.TormixSerialProgrammer = true;
-    HexDocument image;
-    TProgrammerFrame programmer(S());
-    programmer.SetHexEdit(&image);
-    programmer.Dispatch(*FindRowByName("24C02"));
-    EXPECT_EQ(programmer.Front()->Perform(DeviceOperation::Read), OperationResult::Failed);
-    EXPECT_EQ(bench_->dialogs().Texts(), std::vector<std::string>{"Tormix Serial Programmer not found!"});
-    EXPECT_TRUE(S().Messages().Lines().empty()) << "no operation started";
-    EXPECT_EQ(S().Com.ComHandle, kInvalidFileHandle);
+TEST_F(SerProgTest, AFaultyProgrammerStartsNoSerialEepromOperation) {
+  // One row of each family that drives its lines through the programmer (the socket
+  // follows the device chosen).
+  for (const char* device : {"24C02", "93C46", "93C66 x16", "25C040", "25C080"}) {
+    for (const char* fault : {"programmer-silent", "programmer-short", "programmer-bad-ack"}) {
+      SCOPED_TRACE(std::string(device) + ", " + fault);
+      SetUpBench(std::string("fault = ") + fault + " 1\n");
+      S().portSettings.TormixSerialProgrammer = true;
+      HexDocument image;
+      TProgrammerFrame programmer(S());
+      programmer.SetHexEdit(&image);
+      programmer.Dispatch(*FindRowByName(device));
+      EXPECT_EQ(programmer.Front()->Perform(DeviceOperation::Read), OperationResult::Failed);
+      EXPECT_EQ(bench_->dialogs().Texts(), std::vector<std::string>{"Tormix Serial Programmer not found!"});
+      EXPECT_TRUE(S().Messages().Lines().empty()) << "no operation started";
+      EXPECT_EQ(S().Com.ComHandle, kInvalidFileHandle);
+    }
   }
 }
 
