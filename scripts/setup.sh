@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-dejavu-core adwaita-icon-theme xvfb xauth
   sigrok-cli
+  help2man librsvg2-bin desktop-file-utils bash-completion dpkg-dev lintian man-db
 )
 
 missing=()
