@@ -24,17 +24,17 @@ std::string OptionLine(const OptionSpec& option, const std::string& indent) {
              option.help);
 }
 
-std::string ExitStatusLines(const std::string& indent) {
-  return indent + "0  the command did what it was asked\n" +  //
-         indent + "1  it failed: on the device, on the PC's ports, or in the script\n" +
-         indent + "2  the call or a file was wrong\n";
-}
+constexpr const char* kExitStatusLines =
+    "  0  the command did what it was asked\n"
+    "  1  it failed: on the device, on the PC's ports, or in the script\n"
+    "  2  the call or a file was wrong\n";
 
 std::string UsageOf(const Command& command) {
   return "tormix-cli " + command.name + (command.arguments.empty() ? "" : " " + command.arguments) + " [OPTIONS]";
 }
 
-void PrintHelp(const std::vector<Command>& commands, std::ostream& out) {
+// The overview; `withOptions` lists each command's own options under it.
+void PrintHelp(const std::vector<Command>& commands, std::ostream& out, bool withOptions) {
   out << "Usage: tormix-cli COMMAND [ARGUMENTS] [OPTIONS]\n"
          "  or:  tormix-cli help [COMMAND | --all]\n\n"
          "The command-line front end of the Tormix workbench. It runs on the simulated\n"
@@ -43,23 +43,27 @@ void PrintHelp(const std::vector<Command>& commands, std::ostream& out) {
     std::string head = "  " + command.name + (command.arguments.empty() ? "" : " " + command.arguments);
     if (head.size() < 28) head.resize(28, ' ');
     out << head << ' ' << command.summary << '\n';
+    if (!withOptions) continue;
     for (const OptionSpec& option : command.options) out << OptionLine(option, "  ");
   }
   out << "\nCommon options:\n";
   for (const OptionSpec& option : CommonOptions()) out << Row("  --" + option.name + " " + option.valueName, option.help);
   out << Row("  --help", "this text; after a command, that command's own") << Row("  --version", "the program's version")
       << "\nExit status:\n"
-      << ExitStatusLines("  ");
+      << kExitStatusLines;
 }
 
 // One command's help, laid out as a section of the manual page: a heading line ending in
-// a colon, then everything indented.
+// a colon, then everything indented, as terms and what they mean.
 void PrintCommandHelp(const Command& command, std::ostream& out) {
   out << UsageOf(command) << ":\n  " << command.summary << "\n\n";
   for (const OptionSpec& option : command.options) out << OptionLine(option, "  ");
-  if (!command.options.empty()) out << '\n';
-  out << "  The common options apply too (tormix-cli --help).\n\n  Exit status:\n"
-      << ExitStatusLines("    ") << "\n  Example:\n    $ " << command.example << '\n';
+  std::string common;
+  for (const OptionSpec& option : CommonOptions()) common += (common.empty() ? "--" : ", --") + option.name;
+  out << Row("  Common options", common + " (tormix-cli --help)")
+      << Row("  Exit status", "0 when done; 1 when it failed on the device, on the PC's ports or in the script; "
+                             "2 when the call or a file was wrong")
+      << Row("  Example", command.example);
 }
 
 const Command* CommandNamed(const std::vector<Command>& commands, const std::string& name) {
@@ -83,9 +87,9 @@ int RunHelp(const std::vector<Command>& commands, const std::vector<std::string>
     return kExitUsage;
   }
   if (words.size() == 1) {
-    PrintHelp(commands, out);
+    PrintHelp(commands, out, true);
   } else if (words[1] == "--all") {
-    PrintHelp(commands, out);
+    PrintHelp(commands, out, false);
     for (const Command& command : commands) {
       out << '\n';
       PrintCommandHelp(command, out);
@@ -103,7 +107,7 @@ int RunHelp(const std::vector<Command>& commands, const std::vector<std::string>
 int RunCommandLine(const std::vector<Command>& commands, const std::vector<std::string>& words, std::ostream& out,
                    std::ostream& err, const std::string& programDirectory, bool errIsTerminal) {
   if (words.empty()) {
-    PrintHelp(commands, out);
+    PrintHelp(commands, out, true);
     return kExitUsage;
   }
   if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") return RunHelp(commands, words, out, err);

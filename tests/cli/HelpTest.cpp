@@ -28,8 +28,8 @@ TEST(Help, EveryCommandHasItsOwnHelpWithOptionsExitStatusAndExample) {
     for (const OptionSpec& option : command.options) {
       EXPECT_NE(asked.out.find("--" + option.name), std::string::npos) << command.name << " --" << option.name;
     }
-    EXPECT_NE(asked.out.find("Exit status:"), std::string::npos) << command.name;
-    EXPECT_NE(asked.out.find("$ tormix-cli " + command.name), std::string::npos) << command.name;
+    EXPECT_NE(asked.out.find("\n  Exit status "), std::string::npos) << command.name;
+    EXPECT_NE(asked.out.find("\n  Example                    tormix-cli " + command.name), std::string::npos) << asked.out;
     EXPECT_NE(RunCli({"help", "--all"}).out.find(asked.out), std::string::npos) << command.name;
   }
 }
