@@ -72,7 +72,8 @@ endif()
 
 # The package's documentation: the README (its "Real hardware" section is what the
 # post-install message points at), the copyright and the changelog.
-set(TORMIX_MAINTAINER "Tormix developers <tormix@users.noreply.github.com>" CACHE STRING
+# The project has no list address yet; a release sets the real one.
+set(TORMIX_MAINTAINER "Tormix developers <tormix-devel@example.org>" CACHE STRING
     "The package's maintainer, as the Debian control file names them")
 configure_file("${TORMIX_PACKAGING_DIR}/changelog.in" "${TORMIX_GENERATED_DIR}/changelog" @ONLY)
 add_custom_command(
@@ -100,8 +101,8 @@ set(CPACK_DEBIAN_PACKAGE_SUGGESTS xvfb)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${TORMIX_PACKAGING_DIR}/postinst")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "workbench for a device programmer on the PC's printer port")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Tormix reads, programs, verifies, blank-checks and erases serial and parallel
+# CPack puts the summary first; this is the long description after it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tormix reads, programs, verifies, blank-checks and erases serial and parallel
 EEPROMs, flash and EPROMs and the memories of microcontrollers through a small
 adapter on a PC's printer port. It edits images in a hex editor (binary, Intel
 HEX, S-record), records the adapter's inputs as a logic analyser, runs scripts

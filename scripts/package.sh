@@ -28,7 +28,7 @@ fi
 dpkg-deb --field "$deb" Package Version Architecture Depends Recommends Section
 
 # Errors fail the package; warnings and notes are shown.
-lintian --info --display-level '>=warning' "$deb" | tee build/lintian.log
+lintian --display-level '>=warning' "$deb" | tee build/lintian.log
 if grep -q '^E: ' build/lintian.log; then
     echo "package.sh: lintian reports errors" >&2
     exit 1
