@@ -24,10 +24,15 @@ std::string OptionLine(const OptionSpec& option, const std::string& indent) {
              option.help);
 }
 
-constexpr const char* kExitStatusLines =
-    "  0  the command did what it was asked\n"
-    "  1  it failed: on the device, on the PC's ports, or in the script\n"
-    "  2  the call or a file was wrong\n";
+struct ExitStatus {
+  int status;
+  const char* meaning;
+};
+constexpr ExitStatus kExitStatuses[] = {
+    {kExitSuccess, "done"},
+    {kExitDeviceFailure, "it failed on the device, on the PC's ports or in the script"},
+    {kExitUsage, "the call or a file was wrong"},
+};
 
 std::string UsageOf(const Command& command) {
   return "tormix-cli " + command.name + (command.arguments.empty() ? "" : " " + command.arguments) + " [OPTIONS]";
@@ -40,17 +45,15 @@ void PrintHelp(const std::vector<Command>& commands, std::ostream& out, bool wit
          "The command-line front end of the Tormix workbench. It runs on the simulated\n"
          "bench unless told otherwise.\n\nCommands:\n";
   for (const Command& command : commands) {
-    std::string head = "  " + command.name + (command.arguments.empty() ? "" : " " + command.arguments);
-    if (head.size() < 28) head.resize(28, ' ');
-    out << head << ' ' << command.summary << '\n';
+    out << Row("  " + command.name + (command.arguments.empty() ? "" : " " + command.arguments), command.summary);
     if (!withOptions) continue;
     for (const OptionSpec& option : command.options) out << OptionLine(option, "  ");
   }
   out << "\nCommon options:\n";
   for (const OptionSpec& option : CommonOptions()) out << Row("  --" + option.name + " " + option.valueName, option.help);
   out << Row("  --help", "this text; after a command, that command's own") << Row("  --version", "the program's version")
-      << "\nExit status:\n"
-      << kExitStatusLines;
+      << "\nExit status:\n";
+  for (const ExitStatus& exit : kExitStatuses) out << "  " << exit.status << "  " << exit.meaning << '\n';
 }
 
 // One command's help, laid out as a section of the manual page: a heading line ending in
@@ -60,9 +63,11 @@ void PrintCommandHelp(const Command& command, std::ostream& out) {
   for (const OptionSpec& option : command.options) out << OptionLine(option, "  ");
   std::string common;
   for (const OptionSpec& option : CommonOptions()) common += (common.empty() ? "--" : ", --") + option.name;
-  out << Row("  Common options", common + " (tormix-cli --help)")
-      << Row("  Exit status", "0 when done; 1 when it failed on the device, on the PC's ports or in the script; "
-                             "2 when the call or a file was wrong")
+  std::string statuses;
+  for (const ExitStatus& exit : kExitStatuses) {
+    statuses += (statuses.empty() ? "" : "; ") + std::to_string(exit.status) + ": " + exit.meaning;
+  }
+  out << Row("  Common options", common + " (tormix-cli --help)") << Row("  Exit status", statuses)
       << Row("  Example", command.example);
 }
 

@@ -38,10 +38,13 @@ check_layout() {
     [[ ! -e $prefix/bin/tormixio.so ]] || fail "the driver module lies in bin/"
 
     [[ $("$cli" --version) == "tormix-cli "* ]] || fail "tormix-cli --version"
-    "$cli" devices | grep -q ' 24C02 ' || fail "the installed tormix-cli devices lists no 24C02"
-    "$cli" bench | grep -qx "Driver file: $prefix/lib/tormix/tormixio.so" ||
-        fail "the installed tormix-cli did not load the driver from lib/tormix: $("$cli" bench 2>&1)"
-    "$cli" read 24C02 -o "$work/read.bin" --chip-image "$work/chip.bin" 2>"$work/read.err" ||
+    local devices bench
+    devices=$("$cli" devices)
+    grep -q ' 24C02 ' <<<"$devices" || fail "the installed tormix-cli devices lists no 24C02"
+    bench=$("$cli" bench)
+    grep -qx "Driver file: $prefix/lib/tormix/tormixio.so" <<<"$bench" ||
+        fail "the installed tormix-cli did not load the driver from lib/tormix: $bench"
+    "$cli" read 24C02 -o "$work/read.bin" --chip-image "$work/chip.bin" >"$work/read.out" 2>"$work/read.err" ||
         fail "a read on the bench from the installed paths: $(cat "$work/read.err")"
     [[ $(stat -c %s "$work/read.bin") == 256 ]] || fail "the read image is not 256 bytes"
 
@@ -81,8 +84,10 @@ complete_words() {
 }
 
 expect_offer() {
-    local offer=$1; shift
-    complete_words "$@" | grep -qxF -- "$offer" || fail "'$*' does not offer '$offer' but: $(complete_words "$@" | tr '\n' ' ')"
+    local offer=$1 offers; shift
+    # Captured first: grep -q stops reading at a match, which would fail the pipeline.
+    offers=$(complete_words "$@")
+    grep -qxF -- "$offer" <<<"$offers" || fail "'$*' does not offer '$offer' but: $(tr '\n' ' ' <<<"$offers")"
 }
 
 check_completion() {
