@@ -13,7 +13,8 @@ Command BenchCommand() {
             if (!session.Get()) return kExitUsage;
             context.out << session.Get()->Platform().Describe() << DescribePortAccess(*session.Get());
             return kExitSuccess;
-          }};
+          },
+          "tormix-cli bench --bench lab.bench"};
 }
 
 }  // namespace tormix::cli

@@ -24,7 +24,8 @@ Command CalibrateCommand() {
               session->Settings().Flush();
             }
             return kExitSuccess;
-          }};
+          },
+          "tormix-cli calibrate --save --backend ppdev"};
 }
 
 }  // namespace tormix::cli

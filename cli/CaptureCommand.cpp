@@ -88,7 +88,8 @@ Command CaptureCommand() {
             context.out << "Captured " << recording.SampleCount() << " events in " << recording.Duration() << " ns ("
                         << recording.CycleTime << " ns a sample); saved to " << VisibleText(*output) << '\n';
             return kExitSuccess;
-          }};
+          },
+          "tormix-cli capture -o capture.ltf --source spi"};
 }
 
 }  // namespace tormix::cli

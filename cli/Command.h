@@ -32,6 +32,7 @@ struct Command {
   std::string summary;
   std::vector<OptionSpec> options;  // besides the common ones
   std::function<int(CommandContext&)> run;
+  std::string example;  // one call as a user would type it, for the command's help and manual page
 };
 
 // Options every command that starts a session accepts.

@@ -30,7 +30,8 @@ Command ConvertCommand() {
   return {"convert", "IN OUT",
           "convert an image file; each format by its name: .hex Intel HEX, .s19/.s28/.s37/.mot S-records, else binary",
           {},
-          RunConvert};
+          RunConvert,
+          "tormix-cli convert image.bin image.s19"};
 }
 
 }  // namespace tormix::cli

@@ -106,26 +106,34 @@ std::vector<OptionSpec> DeviceOptions(std::vector<OptionSpec> own) {
   return own;
 }
 
-Command DeviceCommand(std::string name, std::string summary, std::vector<OptionSpec> own, DeviceOperation operation) {
+Command DeviceCommand(std::string name, std::string summary, std::vector<OptionSpec> own, DeviceOperation operation,
+                      std::string example) {
   return {std::move(name), "DEVICE", std::move(summary), DeviceOptions(std::move(own)),
-          [operation](CommandContext& context) { return RunDevice(context, operation); }};
+          [operation](CommandContext& context) { return RunDevice(context, operation); }, std::move(example)};
 }
 
 }  // namespace
 
 Command ReadCommand() {
   return DeviceCommand("read", "read the device into an image file (binary, .hex, .s19/.s28/.s37/.mot)",
-                       {{"output", "FILE", "where the image goes", 'o'}}, DeviceOperation::Read);
+                       {{"output", "FILE", "where the image goes", 'o'}}, DeviceOperation::Read,
+                       "tormix-cli read 24C02 -o image.hex");
 }
 Command ProgramCommand() {
   return DeviceCommand("program", "program the device from an image file", {{"input", "FILE", "the image", 'i'}},
-                       DeviceOperation::Program);
+                       DeviceOperation::Program, "tormix-cli program 24C02 -i image.hex --chip-image chip.bin");
 }
 Command VerifyCommand() {
   return DeviceCommand("verify", "compare the device with an image file", {{"input", "FILE", "the image", 'i'}},
-                       DeviceOperation::Verify);
+                       DeviceOperation::Verify, "tormix-cli verify 24C02 -i image.hex --chip-image chip.bin");
 }
-Command BlankCommand() { return DeviceCommand("blank", "check that the device is erased", {}, DeviceOperation::BlankCheck); }
-Command EraseCommand() { return DeviceCommand("erase", "erase the whole device", {}, DeviceOperation::Erase); }
+Command BlankCommand() {
+  return DeviceCommand("blank", "check that the device is erased", {}, DeviceOperation::BlankCheck,
+                       "tormix-cli blank 24C02 --chip-image chip.bin");
+}
+Command EraseCommand() {
+  return DeviceCommand("erase", "erase the whole device", {}, DeviceOperation::Erase,
+                       "tormix-cli erase 93C66 --chip-image chip.bin");
+}
 
 }  // namespace tormix::cli

@@ -48,7 +48,8 @@ Command DevicesCommand() {
           "",
           "list the device table: row, code, name, size, word bits, description",
           {{"group", "NAME", "only the members of a group (\"EEPROM I2C\", \"Motorola MCU\" ...)"},
-           {"capability", "N", "only the rows whose capabilities hold element N (0..39)"}},
+           {"capability", "N", "only the rows whose capabilities hold element N (0..39)"},
+           {"names", "", "only the rows' names, one a line"}},
           [](CommandContext& context) {
             std::vector<DeviceRow> rows;
             if (const auto group = context.line.Value("group")) {
@@ -60,9 +61,17 @@ Command DevicesCommand() {
               const int element = CapabilityElement(*capability);
               std::erase_if(rows, [element](DeviceRow row) { return !DeviceInfo(row).HasCapability(element); });
             }
-            for (const DeviceRow row : rows) PrintRow(context.out, row);
+            const bool namesOnly = context.line.Flag("names");
+            for (const DeviceRow row : rows) {
+              if (namesOnly) {
+                context.out << DeviceInfo(row).Name << '\n';
+              } else {
+                PrintRow(context.out, row);
+              }
+            }
             return kExitSuccess;
-          }};
+          },
+          "tormix-cli devices --group \"EEPROM I2C\""};
 }
 
 }  // namespace tormix::cli

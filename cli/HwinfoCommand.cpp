@@ -51,7 +51,7 @@ int RunHwinfo(CommandContext& context) {
 
 Command HwinfoCommand() {
   return {"hwinfo", "", "list this machine's printer and serial ports and which backend can use each", {},
-          &RunHwinfo};
+          &RunHwinfo, "tormix-cli hwinfo"};
 }
 
 }  // namespace tormix::cli

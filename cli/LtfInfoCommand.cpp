@@ -92,7 +92,8 @@ Command LtfInfoCommand() {
             for (std::uint32_t i = 0; i < listed; ++i) out << EventLine(*recording, i) << '\n';
             if (listed < recording->SampleCount()) out << "... " << recording->SampleCount() - listed << " more\n";
             return kExitSuccess;
-          }};
+          },
+          "tormix-cli ltf-info capture.ltf"};
 }
 
 }  // namespace tormix::cli

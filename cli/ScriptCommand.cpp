@@ -61,7 +61,8 @@ Command ScriptCommand() {
               return kExitDeviceFailure;
             }
             return kExitSuccess;
-          }};
+          },
+          "tormix-cli script blink.usc"};
 }
 
 }  // namespace tormix::cli

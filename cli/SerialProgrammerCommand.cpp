@@ -28,7 +28,8 @@ Command SerialProgrammerCommand() {
             DtrOff(*session);
             CloseComPort(*session);
             return found ? kExitSuccess : kExitDeviceFailure;
-          }};
+          },
+          "tormix-cli serprog --bench box.profile"};
 }
 
 }  // namespace tormix::cli

@@ -2,6 +2,7 @@
 
 #include "driver/abi/tormixio.h"
 #include "platform/PlatformFault.h"
+#include "platform/ProgramFiles.h"
 
 namespace tormix {
 
@@ -83,7 +84,7 @@ std::uint32_t DeleteDriverService(Session& session, const std::string& name) {
 
 std::string DriverFilePath(const std::string& programDirectory) {
   if (programDirectory.empty() || programDirectory[0] != '/') return {};
-  std::string path = programDirectory;
+  std::string path = ProgramFilesOf(programDirectory).moduleDirectory;
   if (path.back() != '/') path += '/';
   return path + kDriverServiceName + kDriverFileExtension;
 }

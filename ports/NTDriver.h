@@ -24,8 +24,9 @@ std::uint32_t StartDriverService(Session& session, const std::string& name);
 std::uint32_t StopDriverService(Session& session, const std::string& name);
 std::uint32_t DeleteDriverService(Session& session, const std::string& name);
 
-// The driver file in `programDirectory`, by its absolute path; empty when the directory is
-// not an absolute path, since a relative one would depend on the working directory.
+// The driver file of the program in `programDirectory` (beside it, or in the installed
+// module directory: ProgramFilesOf), by its absolute path; empty when the directory is not
+// an absolute path, since a relative one would depend on the working directory.
 std::string DriverFilePath(const std::string& programDirectory);
 
 // The driver operations. On the 9x family OpenDriver and InstallAndStartDriver succeed

@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/ProgramFiles.h"
 #include "shell/QtText.h"
 
 namespace tormix {
@@ -34,7 +35,7 @@ bool THelpForm::OpenContents(const std::string& path) {
 
 std::string HelpFilePath(const std::string& programDirectory) {
   return programDirectory.empty() ? std::string(THelpForm::kHelpFileName)
-                                  : programDirectory + "/" + THelpForm::kHelpFileName;
+                                  : ProgramFilesOf(programDirectory).dataDirectory + "/" + THelpForm::kHelpFileName;
 }
 
 }  // namespace tormix

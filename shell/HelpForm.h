@@ -27,7 +27,8 @@ class THelpForm : public QWidget {
   QTextBrowser* browser_;
 };
 
-// The help file of a program whose own files are in `programDirectory`.
+// The help file of the program in `programDirectory` (beside it, or in the installed data
+// directory: ProgramFilesOf).
 std::string HelpFilePath(const std::string& programDirectory);
 
 }  // namespace tormix

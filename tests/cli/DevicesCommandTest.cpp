@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "devices/e2device.h"
 
 namespace tormix::cli {
 namespace {
@@ -49,6 +50,22 @@ TEST(DevicesCommand, FiltersByGroupAndCapability) {
   EXPECT_EQ(RunDevices({"--capability", "4"}).size(), 47u);
   // Both: the group's members that have the element.
   EXPECT_EQ(RunDevices({"--group", "EEPROM Microwire", "--capability", "4"}).size(), 20u);
+}
+
+// The names alone are what the shell completes a DEVICE with: each must name its own row,
+// spaces and all ("93C46 x16").
+TEST(DevicesCommand, NamesAloneAreTheRowsNamesThatLeadBackToTheirRows) {
+  const std::vector<std::string> rows = RunDevices({"--group", "All Devices"});
+  const std::vector<std::string> names = RunDevices({"--group", "All Devices", "--names"});
+  ASSERT_EQ(names.size(), rows.size());
+  bool spaced = false;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::optional<DeviceRow> row = FindRowByName(names[i]);
+    ASSERT_TRUE(row) << names[i];
+    EXPECT_EQ(std::stoul(rows[i].substr(0, 3)), *row) << names[i];
+    spaced = spaced || names[i].find(' ') != std::string::npos;
+  }
+  EXPECT_TRUE(spaced);
 }
 
 TEST(DevicesCommand, RefusesWhatIsNoGroupOrNoElement) {

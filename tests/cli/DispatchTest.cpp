@@ -18,7 +18,7 @@ Command Throwing(const std::string& name, bool begun, std::function<void()> faul
             context.operationBegun = begun;
             fault();
             return kExitSuccess;
-          }};
+          }, "tormix-cli " + name};
 }
 
 TEST(Dispatch, EveryExceptionEndsInOneLineAndTheStatusOfWhereItCameFrom) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -394,6 +396,18 @@ TEST_F(MainWindowTest, HelpOpensTheProgramsOwnHelpFile) {
   Item("ContentsItem").trigger();
   ASSERT_EQ(dialogs().Texts().size(), 1u);
   EXPECT_EQ(dialogs().Texts()[0], "Cannot open the help file " + empty.File("tormix23.html"));
+
+  // Installed, the program lies in bin/ and its help file in share/tormix/ of the prefix.
+  fixtures::TempDirectory prefix;
+  std::filesystem::create_directories(prefix.Path() / "bin");
+  std::filesystem::create_directories(prefix.Path() / "lib" / "tormix");
+  std::filesystem::create_directories(prefix.Path() / "share" / "tormix");
+  std::filesystem::copy_file(std::string(TORMIX_PROGRAM_DIR) + "/tormix23.html", prefix.File("share/tormix/tormix23.html"));
+  help->hide();
+  session().ProgramDirectory = prefix.File("bin");
+  Item("ContentsItem").trigger();
+  EXPECT_EQ(dialogs().Texts().size(), 1u);
+  EXPECT_TRUE(help->isVisible());
 }
 
 TEST_F(MainWindowTest, TheAboutBoxShowsTheBuiltVersion) {
