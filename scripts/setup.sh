@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-dejavu-core adwaita-icon-theme xvfb xauth
   sigrok-cli
+  fp-compiler lua5.4
 )
 
 missing=()

@@ -366,6 +366,7 @@ Compiler::Operand Compiler::Binary(Tok op, Operand left, Operand right, std::int
         const long double b = right.value.f;
         if (op == Tok::Slash && b == 0) Fail(position, "Division by zero");
         result.value.f = op == Tok::Plus ? a + b : op == Tok::Minus ? a - b : op == Tok::Star ? a * b : a / b;
+        if (!std::isfinite(result.value.f)) Fail(position, "Floating point overflow in constant expression");
       } else {
         MaterializeUnder(left, right);
         Emit(op == Tok::Plus ? Op::AddF : op == Tok::Minus ? Op::SubF : op == Tok::Star ? Op::MulF : Op::DivF);
@@ -448,9 +449,11 @@ Compiler::Operand Compiler::Binary(Tok op, Operand left, Operand right, std::int
       return result;
     }
     // A 32-bit or narrower left side shifts in 32 bits, the count taken modulo 32, and the
-    // result is Longint when the left side was signed, Cardinal when not.
-    const IntKind width = lt->intKind;
-    const bool wide = width == IntKind::S64 || left.constant;
+    // result is Longint when the left side was signed, Cardinal when not. A constant left
+    // side has its literal's type, and a literal beyond Longint that fits 32 bits is Cardinal.
+    IntKind width = lt->intKind;
+    if (left.constant && width == IntKind::S64 && left.value.i > INT32_MAX && left.value.i <= UINT32_MAX) width = IntKind::U32;
+    const bool wide = width == IntKind::S64;
     MaterializeUnder(left, right);
     Emit(op == Tok::Shl ? Op::Shl : Op::Shr, wide ? 64 : 32);
     IntKind resultKind = IntKind::S64;

@@ -19,8 +19,6 @@ constexpr std::size_t kStackCells = std::size_t{1} << 19;
 constexpr std::size_t kStackReserve = std::size_t{1} << 16;
 constexpr std::size_t kMaxFrames = std::size_t{1} << 17;
 constexpr std::int32_t kStackMargin = 4096;  // room for one routine's temporaries
-constexpr std::int64_t kMaxArrayElements = std::int64_t{64} << 20;
-constexpr std::int64_t kMaxStringBytes = std::int64_t{256} << 20;
 
 std::int64_t WrapAdd(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b)); }
 std::int64_t WrapSub(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b)); }
