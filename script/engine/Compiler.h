@@ -156,6 +156,7 @@ class Compiler {
   void Coerce(Operand& operand, const Type* target, bool under);
   void CoercePair(Operand& left, Operand& right, const Type* target);
   void NarrowFor(const Type* source, const Type* target);
+  void IntegerOperation(Op op, Operand& left, Operand& right);
   bool Assignable(const Type* source, const Type* target) const;
 
   // Variables (CompilerPlaces.cpp)
@@ -180,7 +181,12 @@ class Compiler {
   // Code
   std::int32_t Emit(Op op, std::int32_t a = 0, std::int64_t b = 0);
   std::int32_t Here() const { return static_cast<std::int32_t>(script_.code.size()); }
-  void PatchTo(std::int32_t jump, std::int32_t target) { script_.code[static_cast<std::size_t>(jump)].a = target; }
+  // A place that jumps lead to: the instruction before it may not be merged with the one
+  // that comes next.
+  std::int32_t Label();
+  void PatchTo(std::int32_t jump, std::int32_t target);
+  // The last instruction, when the next one may take its place (it is not a jump's target).
+  Instruction* Fusable();
   std::int32_t FloatConstant(long double value);
   std::int32_t StringConstant(const std::string& value);
   void PushConstant(const ConstValue& value);
@@ -205,6 +211,7 @@ class Compiler {
   bool inDeclaration_ = false;
   std::int32_t sourcePosition_ = 0;  // what the next emitted instruction is tagged with
   int depth_ = 0;                    // nesting of statements and expressions
+  std::int32_t label_ = 0;           // the last place a jump leads to
   bool systemUsed_ = false;
 
   RoutineContext* routine_ = nullptr;

@@ -90,6 +90,24 @@ void Compiler::NarrowFor(const Type* source, const Type* target) {
   Emit(Op::Narrow, static_cast<std::int32_t>(target->intKind));
 }
 
+// Both operands on the stack and the operation; a constant right operand rides in the
+// instruction instead.
+void Compiler::IntegerOperation(Op op, Operand& left, Operand& right) {
+  if (right.constant && !left.constant) {
+    switch (op) {
+      case Op::AddI: Emit(Op::AddImm, 0, right.value.i); return;
+      case Op::SubI: Emit(Op::AddImm, 0, WrapSub(0, right.value.i)); return;
+      case Op::MulI: Emit(Op::MulImm, 0, right.value.i); return;
+      case Op::AndI: Emit(Op::AndImm, 0, right.value.i); return;
+      case Op::OrI: Emit(Op::OrImm, 0, right.value.i); return;
+      case Op::XorI: Emit(Op::XorImm, 0, right.value.i); return;
+      default: break;
+    }
+  }
+  MaterializeUnder(left, right);
+  Emit(op);
+}
+
 // ---- grammar ------------------------------------------------------------------------------
 
 Compiler::Operand Compiler::ConstantExpression() {
@@ -355,8 +373,7 @@ Compiler::Operand Compiler::Binary(Tok op, Operand left, Operand right, std::int
                          : op == Tok::Minus ? WrapSub(left.value.i, right.value.i)
                                             : WrapMul(left.value.i, right.value.i);
       } else {
-        MaterializeUnder(left, right);
-        Emit(op == Tok::Plus ? Op::AddI : op == Tok::Minus ? Op::SubI : Op::MulI);
+        IntegerOperation(op == Tok::Plus ? Op::AddI : op == Tok::Minus ? Op::SubI : Op::MulI, left, right);
       }
     } else {
       CoercePair(left, right, types_.extended);
@@ -430,8 +447,7 @@ Compiler::Operand Compiler::Binary(Tok op, Operand left, Operand right, std::int
                                        : (left.value.i ^ right.value.i);
       result.type = result.value.i >= INT32_MIN && result.value.i <= INT32_MAX ? types_.longint : types_.int64;
     } else {
-      MaterializeUnder(left, right);
-      Emit(op == Tok::And ? Op::AndI : op == Tok::Or ? Op::OrI : Op::XorI);
+      IntegerOperation(op == Tok::And ? Op::AndI : op == Tok::Or ? Op::OrI : Op::XorI, left, right);
     }
     result.value.type = result.type;
     return result;

@@ -85,7 +85,7 @@ void Compiler::IfStatement() {
 void Compiler::WhileStatement() {
   const std::int32_t position = token_.position;
   Expect(Tok::While);
-  const std::int32_t top = Here();
+  const std::int32_t top = Label();
   Condition("WHILE");
   const std::int32_t exit = Emit(Op::JumpIfFalse);
   Expect(Tok::Do);
@@ -100,7 +100,7 @@ void Compiler::WhileStatement() {
 
 void Compiler::RepeatStatement() {
   Expect(Tok::Repeat);
-  const std::int32_t top = Here();
+  const std::int32_t top = Label();
   loops_.emplace_back();
   StatementList({Tok::Until});
   sourcePosition_ = token_.position;
@@ -112,7 +112,7 @@ void Compiler::RepeatStatement() {
   loops_.pop_back();
 }
 
-// The bounds are evaluated once; the counter steps until it equals the final value, so a
+// The bounds are evaluated once; the counter steps until it reaches the final value, so a
 // loop up to the type's last value ends without overflow.
 void Compiler::ForStatement() {
   const std::int32_t position = token_.position;
@@ -145,22 +145,15 @@ void Compiler::ForStatement() {
   Emit(Op::LoadLocal, limit);
   Emit(down ? Op::LtI : Op::GtI);
   const std::int32_t skip = Emit(Op::JumpIfTrue);
-  const std::int32_t body = Here();
+  const std::int32_t body = Label();
   loops_.emplace_back();
   Statement();
   sourcePosition_ = position;
   for (const std::int32_t jump : loops_.back().continues) PatchTo(jump, Here());
-  Load(counter);
-  Emit(Op::LoadLocal, limit);
-  Emit(Op::EqI);
-  const std::int32_t done = Emit(Op::JumpIfTrue);
-  Load(counter);
-  Emit(Op::PushInt, 0, down ? -1 : 1);
-  Emit(Op::AddI);
-  Store(counter);
-  JumpBack(body, position);
+  const bool local = counter.kind == Place::Kind::Local;
+  const Op next = down ? (local ? Op::NextDownLocal : Op::NextDownGlobal) : (local ? Op::NextUpLocal : Op::NextUpGlobal);
+  Emit(next, counter.slot, ForOperands(limit, body));
   PatchTo(skip, Here());
-  PatchTo(done, Here());
   for (const std::int32_t jump : loops_.back().breaks) PatchTo(jump, Here());
   loops_.pop_back();
 }

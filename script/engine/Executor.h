@@ -57,6 +57,7 @@ class Executor {
   };
 
   void Execute();
+  void Save(Cell* sp, Cell* bp, std::int32_t pc);
   void Enter(std::int32_t routine, std::int32_t returnPc);
   void CallHost(const Binding& binding);
   void ReleaseStack();
