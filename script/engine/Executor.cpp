@@ -24,11 +24,6 @@ std::int64_t WrapAdd(std::int64_t a, std::int64_t b) { return static_cast<std::i
 std::int64_t WrapSub(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b)); }
 std::int64_t WrapMul(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b)); }
 
-long double Checked(long double value) {
-  if (!std::isfinite(value)) throw ScriptFault(RuntimeError::FloatingPointException);
-  return value;
-}
-
 }  // namespace
 
 Executor::Executor() = default;
@@ -116,8 +111,7 @@ void Executor::ReleaseStack() {
 
 void Executor::Enter(std::int32_t routine, std::int32_t returnPc) {
   const RoutineCode& code = script_.routines[static_cast<std::size_t>(routine)];
-  Cell* const end = stack_.data() + kStackCells;
-  if (frames_.size() >= kMaxFrames || end - sp_ < code.localCells + kStackMargin) throw ScriptFault(RuntimeError::StackOverflow);
+  if (frames_.size() >= kMaxFrames || StackEnd() - sp_ < code.localCells + kStackMargin) throw ScriptFault(RuntimeError::StackOverflow);
   frames_.push_back({returnPc, bp_, routine});
   bp_ = sp_ - code.paramCells - code.resultCells;
   for (std::int32_t k = 0; k < code.localCells; ++k) std::memset(&sp_[k].i, 0, Cell::kValueBytes);
@@ -136,21 +130,18 @@ void Executor::CallHost(const Binding& binding) {
 // runs; they go back to the members around calls and when a fault leaves the loop, since
 // Enter, CallHost and the error report read them there.
 void Executor::Execute() {
-  const Instruction* const code = script_.code.data();
-  Cell* const stackEnd = stack_.data() + kStackCells;
   Cell* sp = sp_;
   Cell* bp = bp_;
-  std::int32_t pc = pc_;
+  const Instruction* ip = At(pc_);
   Cell* const globals = globals_.data();
-  try {
   for (;;) {
-    const Instruction& in = code[pc];
+    const Instruction& in = *ip;
     switch (in.op) {
       case Op::PushInt: sp++->i = in.b; break;
       case Op::PushFloat: sp++->f = script_.floats[static_cast<std::size_t>(in.a)]; break;
       case Op::PushString: *sp++ = strings_[static_cast<std::size_t>(in.a)]; break;
       case Op::PushZero:
-        if (stackEnd - sp < in.a + kStackMargin) throw ScriptFault(RuntimeError::StackOverflow);
+        if (StackEnd() - sp < in.a + kStackMargin) Fault(RuntimeError::StackOverflow, sp, bp, ip);
         for (std::int32_t k = 0; k < in.a; ++k) std::memset(&sp[k].i, 0, Cell::kValueBytes);
         sp += in.a;
         break;
@@ -191,7 +182,7 @@ void Executor::Execute() {
         sp->Clear();
         break;
       case Op::LoadBlock: {
-        if (stackEnd - sp < in.a + kStackMargin) throw ScriptFault(RuntimeError::StackOverflow);
+        if (StackEnd() - sp < in.a + kStackMargin) Fault(RuntimeError::StackOverflow, sp, bp, ip);
         const Cell reference = std::move(sp[-1]);  // keeps the array it points into alive
         --sp;
         for (std::int32_t k = 0; k < in.a; ++k) *sp++ = reference.p[k];
@@ -220,7 +211,7 @@ void Executor::Execute() {
         const std::int64_t given = (--sp)->i;
         const std::int64_t index = WrapSub(given, bounds.low);
         if (given < bounds.low || static_cast<std::uint64_t>(index) >= static_cast<std::uint64_t>(bounds.count)) {
-          throw ScriptFault(RuntimeError::OutOfRange);
+          Fault(RuntimeError::OutOfRange, sp, bp, ip);
         }
         sp[-1].p += index * bounds.elementCells;
         break;
@@ -231,7 +222,7 @@ void Executor::Execute() {
         const std::int64_t given = sp[-1].i;
         const std::int64_t index = WrapSub(given, bounds.low);
         if (given < bounds.low || static_cast<std::uint64_t>(index) >= static_cast<std::uint64_t>(bounds.count)) {
-          throw ScriptFault(RuntimeError::OutOfRange);
+          Fault(RuntimeError::OutOfRange, sp, bp, ip);
         }
         sp[-1].p = (in.op == Op::IndexStaticLocal ? bp : globals) + in.b + index * bounds.elementCells;
         break;
@@ -239,7 +230,7 @@ void Executor::Execute() {
       case Op::IndexDynamic: {
         const std::int64_t index = (--sp)->i;
         ArrayObject* array = ArrayOf(sp[-1]);
-        if (!array || index < 0 || index >= array->Length()) throw ScriptFault(RuntimeError::OutOfRange);
+        if (!array || index < 0 || index >= array->Length()) Fault(RuntimeError::OutOfRange, sp, bp, ip);
         sp[-1].p = array->cells.data() + index * in.a;  // the cell keeps holding the array
         break;
       }
@@ -251,7 +242,7 @@ void Executor::Execute() {
       case Op::ModI: {
         const std::int64_t divisor = (--sp)->i;
         std::int64_t& value = sp[-1].i;
-        if (divisor == 0) throw ScriptFault(RuntimeError::DivisionByZero);
+        if (divisor == 0) Fault(RuntimeError::DivisionByZero, sp, bp, ip);
         if (divisor == -1) {
           value = in.op == Op::DivI ? WrapSub(0, value) : 0;  // Low(Int64) div -1 wraps
         } else {
@@ -286,10 +277,26 @@ void Executor::Execute() {
       case Op::LeI: --sp, sp[-1].i = sp[-1].i <= sp->i; break;
       case Op::GtI: --sp, sp[-1].i = sp[-1].i > sp->i; break;
       case Op::GeI: --sp, sp[-1].i = sp[-1].i >= sp->i; break;
-      case Op::AddF: --sp, sp[-1].f = Checked(sp[-1].f + sp->f); break;
-      case Op::SubF: --sp, sp[-1].f = Checked(sp[-1].f - sp->f); break;
-      case Op::MulF: --sp, sp[-1].f = Checked(sp[-1].f * sp->f); break;
-      case Op::DivF: --sp, sp[-1].f = Checked(sp[-1].f / sp->f); break;
+      case Op::AddF:
+        --sp;
+        sp[-1].f = sp[-1].f + sp->f;
+        if (!std::isfinite(sp[-1].f)) Fault(RuntimeError::FloatingPointException, sp, bp, ip);
+        break;
+      case Op::SubF:
+        --sp;
+        sp[-1].f = sp[-1].f - sp->f;
+        if (!std::isfinite(sp[-1].f)) Fault(RuntimeError::FloatingPointException, sp, bp, ip);
+        break;
+      case Op::MulF:
+        --sp;
+        sp[-1].f = sp[-1].f * sp->f;
+        if (!std::isfinite(sp[-1].f)) Fault(RuntimeError::FloatingPointException, sp, bp, ip);
+        break;
+      case Op::DivF:
+        --sp;
+        sp[-1].f = sp[-1].f / sp->f;
+        if (!std::isfinite(sp[-1].f)) Fault(RuntimeError::FloatingPointException, sp, bp, ip);
+        break;
       case Op::NegF: sp[-1].f = -sp[-1].f; break;
       case Op::AbsF: sp[-1].f = std::fabs(sp[-1].f); break;
       case Op::IntToFloat: sp[-1].f = static_cast<long double>(sp[-1].i); break;
@@ -301,10 +308,11 @@ void Executor::Execute() {
       case Op::GtF: --sp, sp[-1].i = sp[-1].f > sp->f; break;
       case Op::GeF: --sp, sp[-1].i = sp[-1].f >= sp->f; break;
       case Op::Concat: {
+        Save(sp, bp, ip);  // the allocation may fail
         const std::string& tail = TextOf(sp[-1]);
         if (!tail.empty()) {
           if (static_cast<std::int64_t>(TextOf(sp[-2]).size() + tail.size()) > kMaxStringBytes) {
-            throw ScriptFault(RuntimeError::OutOfMemory);
+            Fault(RuntimeError::OutOfMemory, sp, bp, ip);
           }
           if (!sp[-2].h) {
             sp[-2] = sp[-1];
@@ -315,22 +323,28 @@ void Executor::Execute() {
         (--sp)->Clear();
         break;
       }
-      case Op::CharToString: SetText(sp[-1], std::string(1, static_cast<char>(sp[-1].i))); break;
-      case Op::CharToStringUnder: SetText(sp[-2], std::string(1, static_cast<char>(sp[-2].i))); break;
+      case Op::CharToString:
+      case Op::CharToStringUnder: {
+        Save(sp, bp, ip);
+        Cell& cell = sp[in.op == Op::CharToString ? -1 : -2];
+        SetText(cell, std::string(1, static_cast<char>(cell.i)));
+        break;
+      }
       case Op::StringChar: {
         const std::int64_t index = (--sp)->i;
         const std::string& text = TextOf(*sp[-1].p);
-        if (index < 1 || index > static_cast<std::int64_t>(text.size())) throw ScriptFault(RuntimeError::OutOfStringRange);
+        if (index < 1 || index > static_cast<std::int64_t>(text.size())) Fault(RuntimeError::OutOfStringRange, sp, bp, ip);
         const auto value = static_cast<unsigned char>(text[static_cast<std::size_t>(index - 1)]);
         sp[-1].Clear();
         sp[-1].i = value;
         break;
       }
       case Op::SetStringChar: {
+        Save(sp, bp, ip);  // the allocation may fail
         const char value = static_cast<char>(sp[-1].i);
         const std::int64_t index = sp[-2].i;
         Cell& target = *sp[-3].p;
-        if (index < 1 || index > static_cast<std::int64_t>(TextOf(target).size())) throw ScriptFault(RuntimeError::OutOfStringRange);
+        if (index < 1 || index > static_cast<std::int64_t>(TextOf(target).size())) Fault(RuntimeError::OutOfStringRange, sp, bp, ip);
         MutableText(target)[static_cast<std::size_t>(index - 1)] = value;
         sp -= 3;
         sp->Clear();
@@ -358,21 +372,21 @@ void Executor::Execute() {
         break;
       }
       case Op::Jump:
-        if (in.a <= pc && stop_.load(std::memory_order_relaxed)) return Save(sp, bp, pc);
-        pc = in.a;
+        if (in.a <= PcOf(ip) && stop_.load(std::memory_order_relaxed)) return Save(sp, bp, ip);
+        ip = At(in.a);
         continue;
       case Op::JumpIfFalse:
       case Op::JumpIfTrue:
         if (((--sp)->i != 0) == (in.op == Op::JumpIfTrue)) {
-          if (in.a <= pc && stop_.load(std::memory_order_relaxed)) return Save(sp, bp, pc);
-          pc = in.a;
+          if (in.a <= PcOf(ip) && stop_.load(std::memory_order_relaxed)) return Save(sp, bp, ip);
+          ip = At(in.a);
           continue;
         }
         break;
       case Op::JumpFalseElsePop:
       case Op::JumpTrueElsePop:
         if ((sp[-1].i != 0) == (in.op == Op::JumpTrueElsePop)) {
-          pc = in.a;
+          ip = At(in.a);
           continue;
         }
         --sp;
@@ -389,20 +403,20 @@ void Executor::Execute() {
         const bool up = in.op == Op::NextUpLocal || in.op == Op::NextUpGlobal;
         if (up ? counter >= limit : counter <= limit) break;
         counter += up ? 1 : -1;
-        if (stop_.load(std::memory_order_relaxed)) return Save(sp, bp, pc);
-        pc = ForBody(in.b);
+        if (stop_.load(std::memory_order_relaxed)) return Save(sp, bp, ip);
+        ip = At(ForBody(in.b));
         continue;
       }
       case Op::Call:
-        if (stop_.load(std::memory_order_relaxed)) return Save(sp, bp, pc);
-        Save(sp, bp, pc);
-        Enter(in.a, pc + 1);
+        if (stop_.load(std::memory_order_relaxed)) return Save(sp, bp, ip);
+        Save(sp, bp, ip);
+        Enter(in.a, PcOf(ip) + 1);
         sp = sp_;
         bp = bp_;
-        pc = pc_;
+        ip = At(pc_);
         continue;
       case Op::CallHost:
-        Save(sp, bp, pc);
+        Save(sp, bp, ip);
         CallHost(bindings_[static_cast<std::size_t>(in.a)]);
         sp = sp_;
         break;
@@ -412,9 +426,9 @@ void Executor::Execute() {
         Cell* keep = bp + resultCells;
         while (sp > keep) (--sp)->Clear();
         frames_.pop_back();
-        if (frames_.empty()) return Save(sp, bp, pc);
+        if (frames_.empty()) return Save(sp, bp, ip);
         bp = frame.bp;
-        pc = frame.returnPc;
+        ip = At(frame.returnPc);
         continue;
       }
       case Op::ArrayLength: {
@@ -425,8 +439,9 @@ void Executor::Execute() {
         break;
       }
       case Op::SetArrayLength: {
+        Save(sp, bp, ip);  // the allocation may fail
         const std::int64_t length = std::max<std::int64_t>(sp[-1].i, 0);
-        if (length > kMaxArrayElements) throw ScriptFault(RuntimeError::OutOfMemory);
+        if (length > kMaxArrayElements) Fault(RuntimeError::OutOfMemory, sp, bp, ip);
         Cell& target = *sp[-2].p;
         ArrayObject* old = ArrayOf(target);
         const auto cells = static_cast<std::size_t>(length) * static_cast<std::size_t>(in.a);
@@ -454,8 +469,9 @@ void Executor::Execute() {
         break;
       }
       case Op::SetStringLength: {
+        Save(sp, bp, ip);  // the allocation may fail
         const std::int64_t length = std::max<std::int64_t>(sp[-1].i, 0);
-        if (length > kMaxStringBytes) throw ScriptFault(RuntimeError::OutOfMemory);
+        if (length > kMaxStringBytes) Fault(RuntimeError::OutOfMemory, sp, bp, ip);
         Cell& target = *sp[-2].p;
         if (length == 0) {
           target.Clear();
@@ -466,20 +482,23 @@ void Executor::Execute() {
         sp->Clear();
         break;
       }
-      case Op::Count: throw ScriptFault(RuntimeError::HostException, "invalid instruction");
+      case Op::Count: Fault(RuntimeError::HostException, sp, bp, ip);
     }
-    ++pc;
-  }
-  } catch (...) {
-    Save(sp, bp, pc);
-    throw;
+    ++ip;
   }
 }
 
-void Executor::Save(Cell* sp, Cell* bp, std::int32_t pc) {
+void Executor::Fault(RuntimeError code, Cell* sp, Cell* bp, const Instruction* ip) {
+  Save(sp, bp, ip);
+  throw ScriptFault(code, code == RuntimeError::HostException ? "invalid instruction" : "");
+}
+
+Cell* Executor::StackEnd() { return stack_.data() + kStackCells; }
+
+void Executor::Save(Cell* sp, Cell* bp, const Instruction* ip) {
   sp_ = sp;
   bp_ = bp;
-  pc_ = pc;
+  pc_ = PcOf(ip);
 }
 
 }  // namespace tormix::script

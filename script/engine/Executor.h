@@ -57,7 +57,11 @@ class Executor {
   };
 
   void Execute();
-  void Save(Cell* sp, Cell* bp, std::int32_t pc);
+  void Save(Cell* sp, Cell* bp, const Instruction* ip);
+  Cell* StackEnd();
+  [[noreturn]] void Fault(RuntimeError code, Cell* sp, Cell* bp, const Instruction* ip);
+  const Instruction* At(std::int32_t pc) const { return script_.code.data() + pc; }
+  std::int32_t PcOf(const Instruction* ip) const { return static_cast<std::int32_t>(ip - script_.code.data()); }
   void Enter(std::int32_t routine, std::int32_t returnPc);
   void CallHost(const Binding& binding);
   void ReleaseStack();

@@ -72,7 +72,17 @@ std::int64_t KindLow(IntKind kind);
 std::int64_t KindHigh(IntKind kind);
 int KindBits(IntKind kind);
 bool KindSigned(IntKind kind);
-std::int64_t Wrap(std::int64_t value, IntKind kind);
+inline std::int64_t Wrap(std::int64_t value, IntKind kind) {
+  switch (kind) {
+    case IntKind::S8: return static_cast<std::int8_t>(value);
+    case IntKind::U8: return static_cast<std::uint8_t>(value);
+    case IntKind::S16: return static_cast<std::int16_t>(value);
+    case IntKind::U16: return static_cast<std::uint16_t>(value);
+    case IntKind::S32: return static_cast<std::int32_t>(value);
+    case IntKind::U32: return static_cast<std::uint32_t>(value);
+    default: return value;
+  }
+}
 
 // Two types that a var argument or an assignment between composites accepts as the same.
 bool SameType(const Type* a, const Type* b);
