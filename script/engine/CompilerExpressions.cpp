@@ -5,10 +5,6 @@
 namespace tormix::script {
 namespace {
 
-std::int64_t WrapAdd(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b)); }
-std::int64_t WrapSub(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b)); }
-std::int64_t WrapMul(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b)); }
-
 bool IsTextual(const Type* type) { return type->kind == TypeKind::String || type->kind == TypeKind::Char; }
 
 bool SameOrdinalFamily(const Type* a, const Type* b) {

@@ -20,13 +20,9 @@ constexpr std::size_t kStackReserve = std::size_t{1} << 16;
 constexpr std::size_t kMaxFrames = std::size_t{1} << 17;
 constexpr std::int32_t kStackMargin = 4096;  // room for one routine's temporaries
 
-std::int64_t WrapAdd(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b)); }
-std::int64_t WrapSub(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b)); }
-std::int64_t WrapMul(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b)); }
-
 }  // namespace
 
-Executor::Executor() = default;
+Executor::Executor() : stack_(kStackCells, kStackReserve) {}
 
 Executor::~Executor() { ReleaseStack(); }
 
@@ -76,11 +72,10 @@ bool Executor::Run() {
   stop_.store(false, std::memory_order_relaxed);
   if (!loaded_) return false;
   try {
-    if (stack_.empty()) stack_.resize(kStackCells + kStackReserve);
     globals_.assign(static_cast<std::size_t>(script_.globalCells), Cell());
     frames_.clear();
     frames_.reserve(64);
-    sp_ = stack_.data();
+    sp_ = stack_.Base();
     bp_ = sp_;
     Enter(0, -1);
     Execute();
@@ -104,14 +99,14 @@ bool Executor::Run() {
 
 void Executor::ReleaseStack() {
   if (!sp_) return;
-  for (Cell* cell = stack_.data(); cell < sp_; ++cell) cell->Clear();
+  for (Cell* cell = stack_.Base(); cell < sp_; ++cell) cell->Clear();
   sp_ = nullptr;
   frames_.clear();
 }
 
 void Executor::Enter(std::int32_t routine, std::int32_t returnPc) {
   const RoutineCode& code = script_.routines[static_cast<std::size_t>(routine)];
-  if (frames_.size() >= kMaxFrames || StackEnd() - sp_ < code.localCells + kStackMargin) throw ScriptFault(RuntimeError::StackOverflow);
+  if (frames_.size() >= kMaxFrames || !Room(sp_ + code.localCells + kStackMargin)) throw ScriptFault(RuntimeError::StackOverflow);
   frames_.push_back({returnPc, bp_, routine});
   bp_ = sp_ - code.paramCells - code.resultCells;
   for (std::int32_t k = 0; k < code.localCells; ++k) std::memset(&sp_[k].i, 0, Cell::kValueBytes);
@@ -141,7 +136,7 @@ void Executor::Execute() {
       case Op::PushFloat: sp++->f = script_.floats[static_cast<std::size_t>(in.a)]; break;
       case Op::PushString: *sp++ = strings_[static_cast<std::size_t>(in.a)]; break;
       case Op::PushZero:
-        if (StackEnd() - sp < in.a + kStackMargin) Fault(RuntimeError::StackOverflow, sp, bp, ip);
+        if (!Room(sp + in.a + kStackMargin)) Fault(RuntimeError::StackOverflow, sp, bp, ip);
         for (std::int32_t k = 0; k < in.a; ++k) std::memset(&sp[k].i, 0, Cell::kValueBytes);
         sp += in.a;
         break;
@@ -182,7 +177,7 @@ void Executor::Execute() {
         sp->Clear();
         break;
       case Op::LoadBlock: {
-        if (StackEnd() - sp < in.a + kStackMargin) Fault(RuntimeError::StackOverflow, sp, bp, ip);
+        if (!Room(sp + in.a + kStackMargin)) Fault(RuntimeError::StackOverflow, sp, bp, ip);
         const Cell reference = std::move(sp[-1]);  // keeps the array it points into alive
         --sp;
         for (std::int32_t k = 0; k < in.a; ++k) *sp++ = reference.p[k];
@@ -493,7 +488,7 @@ void Executor::Fault(RuntimeError code, Cell* sp, Cell* bp, const Instruction* i
   throw ScriptFault(code, code == RuntimeError::HostException ? "invalid instruction" : "");
 }
 
-Cell* Executor::StackEnd() { return stack_.data() + kStackCells; }
+bool Executor::Room(const Cell* top) { return top <= stack_.Ready() || stack_.Reach(top); }
 
 void Executor::Save(Cell* sp, Cell* bp, const Instruction* ip) {
   sp_ = sp;

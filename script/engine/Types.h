@@ -72,6 +72,11 @@ std::int64_t KindLow(IntKind kind);
 std::int64_t KindHigh(IntKind kind);
 int KindBits(IntKind kind);
 bool KindSigned(IntKind kind);
+// Two's-complement arithmetic on 64 bits, wrapping as the machine does.
+inline std::int64_t WrapAdd(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b)); }
+inline std::int64_t WrapSub(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b)); }
+inline std::int64_t WrapMul(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b)); }
+
 inline std::int64_t Wrap(std::int64_t value, IntKind kind) {
   switch (kind) {
     case IntKind::S8: return static_cast<std::int8_t>(value);
