@@ -1,9 +1,10 @@
 // The script engine against Lua 5.4 on the same programs in the same run: each pair of
-// scripts does the same work and prints the same line, which is checked. The engine's time
-// covers compile, load and run; Lua's is the lua5.4 program's whole run.
+// scripts does the same work and prints the same line, which is checked. Both are timed in
+// processor time, so that a busy machine does not tilt the comparison: the engine's covers
+// compile, load and run, Lua's the whole lua5.4 process.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -168,6 +169,14 @@ std::string RunLua(const std::string& path) {
   return output;
 }
 
+// The processor time of the finished child processes, user and system.
+double ChildrenSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Lua's printed line, found once: the engine's runs must print the same.
 const std::string& LuaOutput(const Workload& workload) {
   static std::vector<std::pair<const Workload*, std::string>> known;
@@ -201,16 +210,16 @@ void Lua(benchmark::State& state, const Workload* workload) {
   const auto path = std::filesystem::temp_directory_path() / "tormix-bench-run.lua";
   std::ofstream(path) << workload->lua;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const double before = ChildrenSeconds();
     const std::string output = RunLua(path.string());
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    state.SetIterationTime(ChildrenSeconds() - before);
     if (output != expected) state.SkipWithError("Lua printed something else on a later run");
   }
   std::filesystem::remove(path);
 }
 
 #define TORMIX_SCRIPT_PAIR(name, workload)                                                                     \
-  BENCHMARK_CAPTURE(Engine, name, &workload)->Unit(benchmark::kMillisecond)->UseRealTime();                  \
+  BENCHMARK_CAPTURE(Engine, name, &workload)->Unit(benchmark::kMillisecond);                                \
   BENCHMARK_CAPTURE(Lua, name, &workload)->Unit(benchmark::kMillisecond)->UseManualTime()
 
 TORMIX_SCRIPT_PAIR(IntegerLoop, kIntegerLoop);

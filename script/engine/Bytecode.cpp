@@ -69,7 +69,7 @@ class Reader {
 
 bool IsJump(Op op) {
   return op == Op::Jump || op == Op::JumpIfFalse || op == Op::JumpIfTrue || op == Op::JumpFalseElsePop ||
-         op == Op::JumpTrueElsePop;
+         op == Op::JumpTrueElsePop || (op >= Op::JumpUnlessEqI && op <= Op::JumpUnlessGeI);
 }
 
 }  // namespace
@@ -176,11 +176,12 @@ bool CompiledScript::Deserialize(const std::string& data) {
     if (IsJump(op) && !within(code.size())) return false;
     const bool forStep = op == Op::NextUpLocal || op == Op::NextUpGlobal || op == Op::NextDownLocal || op == Op::NextDownGlobal;
     if (forStep && (ForBody(instruction.b) < 0 || static_cast<std::size_t>(ForBody(instruction.b)) >= code.size())) return false;
-    const bool global = op == Op::LoadGlobal || op == Op::StoreGlobal || op == Op::AddrGlobal || op == Op::LoadGlobalValue ||
-                        op == Op::StoreGlobalValue || op == Op::StoreGlobalNarrow || op == Op::NextUpGlobal || op == Op::NextDownGlobal;
+    const bool global = op == Op::AddToGlobal || op == Op::SubFromGlobal || op == Op::LoadGlobal || op == Op::StoreGlobal || op == Op::AddrGlobal || op == Op::LoadGlobalOrdinal ||
+                        op == Op::StoreGlobalOrdinal || op == Op::StoreGlobalNarrow || op == Op::NextUpGlobal || op == Op::NextDownGlobal;
     if (global && !within(static_cast<std::size_t>(globalCells))) return false;
-    if ((op == Op::IndexStaticLocal || op == Op::IndexStaticGlobal) && !within(bounds.size())) return false;
-    if (op == Op::IndexStaticGlobal) {
+    const bool element = op == Op::IndexStaticLocal || op == Op::IndexStaticGlobal || op == Op::LoadElementLocal || op == Op::LoadElementGlobal;
+    if (element && !within(bounds.size())) return false;
+    if (op == Op::IndexStaticGlobal || op == Op::LoadElementGlobal) {
       const ArrayBounds& array = bounds[static_cast<std::size_t>(instruction.a)];
       const bool outside = instruction.b < 0 || array.count > globalCells || array.elementCells > globalCells ||
                            instruction.b + array.count * array.elementCells > globalCells;

@@ -12,20 +12,24 @@ enum class IntKind : std::uint8_t { S8, U8, S16, U16, S32, U32, S64 };
 
 // Typed instructions: each knows what its operands are, so nothing is tagged at run time.
 // `a` is the main operand (slot, count, target, pool index), `b` a 64-bit immediate.
-// The ...Value forms move a cell that holds no string or array, so they skip the
-// reference counting; the ...Imm forms take their right operand from `b`; a for loop's
+// The ...Ordinal forms move an ordinal's 64 bits alone, without the reference counting
+// (and without reading a whole cell just after its integer was written); the ...Imm forms take their right operand from `b`; JumpUnless...
+// compares the two integers on top and jumps when the comparison fails; LoadElement... is
+// IndexStatic... and LoadRefOrdinal in one; AddTo.../SubFrom... change an integer variable by
+// the value on top and narrow it to the IntKind in `b` (`n := n + x`); a for loop's
 // Next... step holds the counter's slot in `a` and, in `b`, the limit's frame slot and the
 // body's start (see ForOperands).
 #define TORMIX_SCRIPT_OPCODES(X)                                                               \
   X(PushInt) X(PushFloat) X(PushString) X(PushZero) X(Pop) X(Dup) X(Swap)                       \
   X(LoadLocal) X(StoreLocal) X(LoadGlobal) X(StoreGlobal) X(AddrLocal) X(AddrGlobal)            \
-  X(LoadLocalValue) X(StoreLocalValue) X(LoadGlobalValue) X(StoreGlobalValue)                    \
+  X(LoadLocalOrdinal) X(StoreLocalOrdinal) X(LoadGlobalOrdinal) X(StoreGlobalOrdinal)                    \
   X(StoreLocalNarrow) X(StoreGlobalNarrow)                                                       \
-  X(LoadRef) X(LoadRefValue) X(StoreRef) X(LoadBlock) X(StoreBlock) X(StoreBlockLocal)           \
+  X(LoadRef) X(LoadRefOrdinal) X(StoreRef) X(LoadBlock) X(StoreBlock) X(StoreBlockLocal)           \
   X(StoreBlockGlobal) X(Field) X(IndexStatic) X(IndexStaticLocal) X(IndexStaticGlobal)           \
-  X(IndexDynamic) X(Narrow)                                                                      \
+  X(LoadElementLocal) X(LoadElementGlobal) X(IndexDynamic) X(Narrow)                             \
   X(AddI) X(SubI) X(MulI) X(DivI) X(ModI) X(NegI) X(AndI) X(OrI) X(XorI) X(NotI) X(NotB)        \
   X(AddImm) X(MulImm) X(AndImm) X(OrImm) X(XorImm)                                               \
+  X(AddToLocal) X(AddToGlobal) X(SubFromLocal) X(SubFromGlobal)                                  \
   X(Shl) X(Shr) X(AbsI) X(OddI)                                                                 \
   X(EqI) X(NeI) X(LtI) X(LeI) X(GtI) X(GeI)                                                     \
   X(AddF) X(SubF) X(MulF) X(DivF) X(NegF) X(AbsF) X(IntToFloat) X(IntToFloatUnder)              \
@@ -33,7 +37,8 @@ enum class IntKind : std::uint8_t { S8, U8, S16, U16, S32, U32, S64 };
   X(Concat) X(CharToString) X(CharToStringUnder) X(StringChar) X(SetStringChar)                 \
   X(EqS) X(NeS) X(LtS) X(LeS) X(GtS) X(GeS)                                                     \
   X(Jump) X(JumpIfFalse) X(JumpIfTrue) X(JumpFalseElsePop) X(JumpTrueElsePop)                   \
-  X(NextUpLocal) X(NextUpGlobal) X(NextDownLocal) X(NextDownGlobal)                              \
+  X(JumpUnlessEqI) X(JumpUnlessNeI) X(JumpUnlessLtI) X(JumpUnlessLeI) X(JumpUnlessGtI)          \
+  X(JumpUnlessGeI) X(NextUpLocal) X(NextUpGlobal) X(NextDownLocal) X(NextDownGlobal)             \
   X(Call) X(CallHost) X(Return)                                                                 \
   X(ArrayLength) X(SetArrayLength) X(StringLength) X(SetStringLength)
 

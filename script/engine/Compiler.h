@@ -137,7 +137,8 @@ class Compiler {
   void CaseStatement();
   void IdentifierStatement();
   void Assignment(Place place, std::int32_t position);
-  void Condition(const char* what);
+  bool Accumulate(const Place& place, std::int32_t start);
+  std::int32_t Condition(const char* what, std::int32_t target);
   void JumpBack(std::int32_t target, std::int32_t position);
 
   // Expressions (CompilerExpressions.cpp)
@@ -212,6 +213,12 @@ class Compiler {
   std::int32_t sourcePosition_ = 0;  // what the next emitted instruction is tagged with
   int depth_ = 0;                    // nesting of statements and expressions
   std::int32_t label_ = 0;           // the last place a jump leads to
+  // The last `a + b` or `a - b` whose left side was one load: where the load and the
+  // operation are, for Accumulate.
+  struct Sum {
+    std::int32_t load = -1;
+    std::int32_t operation = -1;
+  } sum_;
   bool systemUsed_ = false;
 
   RoutineContext* routine_ = nullptr;

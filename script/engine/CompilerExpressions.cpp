@@ -139,12 +139,15 @@ Compiler::Operand Compiler::Expression() {
 }
 
 Compiler::Operand Compiler::SimpleExpression() {
+  const std::int32_t leftStart = Here();
   Operand left = Term();
-  for (;;) {
+  const bool oneLoad = Here() == leftStart + 1;
+  for (bool first = true;; first = false) {
     const Tok op = token_.kind;
     if (op != Tok::Plus && op != Tok::Minus && op != Tok::Or && op != Tok::Xor) return left;
     const std::int32_t position = token_.position;
     Advance();
+    sum_ = {};
     if (op == Tok::Or && left.type->kind == TypeKind::Boolean && !left.constant) {
       // Short-circuit: the right side runs only when the left one is false.
       const std::int32_t skip = Emit(Op::JumpTrueElsePop);
@@ -157,6 +160,7 @@ Compiler::Operand Compiler::SimpleExpression() {
       continue;
     }
     left = Binary(op, std::move(left), Term(), position);
+    if (first && oneLoad && (op == Tok::Plus || op == Tok::Minus)) sum_ = {leftStart, Here() - 1};
   }
 }
 

@@ -121,11 +121,11 @@ void Compiler::Index(Place& place, std::int32_t position) {
 
 void Compiler::Load(const Place& place) {
   const std::int32_t cells = place.type->cells;
-  const bool plain = !place.type->HoldsHeap();
+  const bool plain = place.type->IsOrdinal();
   switch (place.kind) {
     case Place::Kind::Local:
       if (cells == 1) {
-        Emit(plain ? Op::LoadLocalValue : Op::LoadLocal, place.slot);
+        Emit(plain ? Op::LoadLocalOrdinal : Op::LoadLocal, place.slot);
       } else {
         Emit(Op::AddrLocal, place.slot);
         Emit(Op::LoadBlock, cells);
@@ -133,20 +133,28 @@ void Compiler::Load(const Place& place) {
       return;
     case Place::Kind::Global:
       if (cells == 1) {
-        Emit(plain ? Op::LoadGlobalValue : Op::LoadGlobal, place.slot);
+        Emit(plain ? Op::LoadGlobalOrdinal : Op::LoadGlobal, place.slot);
       } else {
         Emit(Op::AddrGlobal, place.slot);
         Emit(Op::LoadBlock, cells);
       }
       return;
-    case Place::Kind::Ref: Emit(cells != 1 ? Op::LoadBlock : plain ? Op::LoadRefValue : Op::LoadRef, cells); return;
+    case Place::Kind::Ref: {
+      Instruction* last = cells == 1 && plain ? Fusable() : nullptr;
+      if (last && (last->op == Op::IndexStaticLocal || last->op == Op::IndexStaticGlobal)) {
+        last->op = last->op == Op::IndexStaticLocal ? Op::LoadElementLocal : Op::LoadElementGlobal;
+        return;
+      }
+      Emit(cells != 1 ? Op::LoadBlock : plain ? Op::LoadRefOrdinal : Op::LoadRef, cells);
+      return;
+    }
     case Place::Kind::StringChar: Emit(Op::StringChar); return;
   }
 }
 
 void Compiler::Store(const Place& place) {
   const std::int32_t cells = place.type->cells;
-  const bool plain = !place.type->HoldsHeap();
+  const bool plain = place.type->IsOrdinal();
   if (cells == 1 && plain && (place.kind == Place::Kind::Local || place.kind == Place::Kind::Global)) {
     const bool local = place.kind == Place::Kind::Local;
     Instruction* last = Fusable();
@@ -154,7 +162,7 @@ void Compiler::Store(const Place& place) {
       *last = {local ? Op::StoreLocalNarrow : Op::StoreGlobalNarrow, place.slot, last->a};
       script_.positions.back() = sourcePosition_;
     } else {
-      Emit(local ? Op::StoreLocalValue : Op::StoreGlobalValue, place.slot);
+      Emit(local ? Op::StoreLocalOrdinal : Op::StoreGlobalOrdinal, place.slot);
     }
     return;
   }

@@ -52,13 +52,21 @@ void Compiler::CompoundStatement() {
   Expect(Tok::EndKw);
 }
 
-void Compiler::Condition(const char* what) {
+// The condition and the jump taken when it is false: an integer comparison just before
+// becomes the jump itself.
+std::int32_t Compiler::Condition(const char* what, std::int32_t target) {
   const std::int32_t position = token_.position;
   Operand condition = Expression();
   if (condition.type->kind != TypeKind::Boolean) {
     Fail(position, std::string("Boolean expression expected after '") + what + "' but '" + TypeText(condition.type) + "' found");
   }
   Materialize(condition);
+  Instruction* last = Fusable();
+  if (last && last->op >= Op::EqI && last->op <= Op::GeI) {
+    *last = {static_cast<Op>(static_cast<int>(Op::JumpUnlessEqI) + (static_cast<int>(last->op) - static_cast<int>(Op::EqI))), target, 0};
+    return Here() - 1;
+  }
+  return Emit(Op::JumpIfFalse, target);
 }
 
 void Compiler::JumpBack(std::int32_t target, std::int32_t position) {
@@ -68,8 +76,7 @@ void Compiler::JumpBack(std::int32_t target, std::int32_t position) {
 
 void Compiler::IfStatement() {
   Expect(Tok::If);
-  Condition("IF");
-  const std::int32_t skip = Emit(Op::JumpIfFalse);
+  const std::int32_t skip = Condition("IF", 0);
   Expect(Tok::Then);
   Statement();
   if (Accept(Tok::Else)) {
@@ -86,8 +93,7 @@ void Compiler::WhileStatement() {
   const std::int32_t position = token_.position;
   Expect(Tok::While);
   const std::int32_t top = Label();
-  Condition("WHILE");
-  const std::int32_t exit = Emit(Op::JumpIfFalse);
+  const std::int32_t exit = Condition("WHILE", 0);
   Expect(Tok::Do);
   loops_.emplace_back();
   Statement();
@@ -106,8 +112,7 @@ void Compiler::RepeatStatement() {
   sourcePosition_ = token_.position;
   Expect(Tok::Until);
   for (const std::int32_t jump : loops_.back().continues) PatchTo(jump, Here());
-  Condition("UNTIL");
-  Emit(Op::JumpIfFalse, top);
+  Condition("UNTIL", top);
   for (const std::int32_t jump : loops_.back().breaks) PatchTo(jump, Here());
   loops_.pop_back();
 }
@@ -250,11 +255,51 @@ void Compiler::Assignment(Place place, std::int32_t position) {
     Unexpected("':='");
   }
   Advance();
+  const std::int32_t start = Here();
   Operand value = Expression();
   Convert(value, place.type, assignPosition);
   NarrowFor(value.type, place.type);
   sourcePosition_ = position;
-  Store(place);
+  if (!Accumulate(place, start)) Store(place);
+}
+
+// `n := n + x` and `n := n - x` on an integer variable (n the whole left side of the
+// expression's one addition): the load of n at `start` goes and the addition changes n in
+// place. Only where x cannot change n (no call, no address taken) and
+// no jump leads into the code, since it moves by one instruction.
+bool Compiler::Accumulate(const Place& place, std::int32_t start) {
+  const bool local = place.kind == Place::Kind::Local;
+  if ((!local && place.kind != Place::Kind::Global) || place.type->kind != TypeKind::Integer || label_ > start) return false;
+  std::vector<Instruction>& code = script_.code;
+  const Instruction& first = code[static_cast<std::size_t>(start)];
+  if (first.op != (local ? Op::LoadLocalOrdinal : Op::LoadGlobalOrdinal) || first.a != place.slot) return false;
+  std::size_t add = code.size() - 1;
+  IntKind kind = IntKind::S64;
+  if (code[add].op == Op::Narrow) {
+    kind = static_cast<IntKind>(code[add].a);
+    --add;
+  }
+  const bool sum = sum_.load == start && sum_.operation == static_cast<std::int32_t>(add);
+  if (!sum || (code[add].op != Op::AddI && code[add].op != Op::SubI && code[add].op != Op::AddImm)) return false;
+  for (std::size_t k = static_cast<std::size_t>(start) + 1; k < add; ++k) {
+    const Op op = code[k].op;
+    const bool moves = op == Op::Call || op == Op::CallHost || op == Op::AddrLocal || op == Op::AddrGlobal || op == Op::Jump ||
+                       op == Op::JumpIfFalse || op == Op::JumpIfTrue || op == Op::JumpFalseElsePop || op == Op::JumpTrueElsePop;
+    if (moves) return false;
+  }
+  const bool subtract = code[add].op == Op::SubI;
+  if (code[add].op == Op::AddImm) {
+    code[add] = {Op::PushInt, 0, code[add].b};  // n := n + 1 adds the constant pushed
+    ++add;
+  }
+  const Op change = subtract ? (local ? Op::SubFromLocal : Op::SubFromGlobal) : (local ? Op::AddToLocal : Op::AddToGlobal);
+  code.resize(add + 1);
+  script_.positions.resize(add + 1, sourcePosition_);
+  code[add] = {change, place.slot, static_cast<std::int64_t>(kind)};
+  script_.positions[add] = sourcePosition_;
+  code.erase(code.begin() + start);
+  script_.positions.erase(script_.positions.begin() + start);
+  return true;
 }
 
 }  // namespace tormix::script

@@ -154,16 +154,16 @@ void Executor::Execute() {
       case Op::StoreGlobal: globals[in.a] = std::move(*--sp); break;
       case Op::AddrLocal: sp++->p = bp + in.a; break;
       case Op::AddrGlobal: sp++->p = globals + in.a; break;
-      case Op::LoadLocalValue: std::memcpy(&sp++->i, &bp[in.a].i, Cell::kValueBytes); break;
-      case Op::LoadGlobalValue: std::memcpy(&sp++->i, &globals[in.a].i, Cell::kValueBytes); break;
-      case Op::StoreLocalValue: std::memcpy(&bp[in.a].i, &(--sp)->i, Cell::kValueBytes); break;
-      case Op::StoreGlobalValue: std::memcpy(&globals[in.a].i, &(--sp)->i, Cell::kValueBytes); break;
+      case Op::LoadLocalOrdinal: sp++->i = bp[in.a].i; break;
+      case Op::LoadGlobalOrdinal: sp++->i = globals[in.a].i; break;
+      case Op::StoreLocalOrdinal: bp[in.a].i = (--sp)->i; break;
+      case Op::StoreGlobalOrdinal: globals[in.a].i = (--sp)->i; break;
       case Op::StoreLocalNarrow: bp[in.a].i = Wrap((--sp)->i, static_cast<IntKind>(in.b)); break;
       case Op::StoreGlobalNarrow: globals[in.a].i = Wrap((--sp)->i, static_cast<IntKind>(in.b)); break;
-      case Op::LoadRefValue: {
-        Cell value;  // taken before the reference lets go of the array it points into
-        std::memcpy(&value.i, &sp[-1].p->i, Cell::kValueBytes);
-        sp[-1] = std::move(value);
+      case Op::LoadRefOrdinal: {
+        const std::int64_t value = sp[-1].p->i;  // taken before the reference lets go of its array
+        sp[-1].Clear();
+        sp[-1].i = value;
         break;
       }
       case Op::LoadRef: {
@@ -222,6 +222,18 @@ void Executor::Execute() {
         sp[-1].p = (in.op == Op::IndexStaticLocal ? bp : globals) + in.b + index * bounds.elementCells;
         break;
       }
+      case Op::LoadElementLocal:
+      case Op::LoadElementGlobal: {
+        const ArrayBounds& bounds = script_.bounds[static_cast<std::size_t>(in.a)];
+        const std::int64_t given = sp[-1].i;
+        const std::int64_t index = WrapSub(given, bounds.low);
+        if (given < bounds.low || static_cast<std::uint64_t>(index) >= static_cast<std::uint64_t>(bounds.count)) {
+          Fault(RuntimeError::OutOfRange, sp, bp, ip);
+        }
+        const Cell* element = (in.op == Op::LoadElementLocal ? bp : globals) + in.b + index * bounds.elementCells;
+        sp[-1].i = element->i;
+        break;
+      }
       case Op::IndexDynamic: {
         const std::int64_t index = (--sp)->i;
         ArrayObject* array = ArrayOf(sp[-1]);
@@ -250,6 +262,10 @@ void Executor::Execute() {
       case Op::AndImm: sp[-1].i &= in.b; break;
       case Op::OrImm: sp[-1].i |= in.b; break;
       case Op::XorImm: sp[-1].i ^= in.b; break;
+      case Op::AddToLocal: bp[in.a].i = Wrap(WrapAdd(bp[in.a].i, (--sp)->i), static_cast<IntKind>(in.b)); break;
+      case Op::AddToGlobal: globals[in.a].i = Wrap(WrapAdd(globals[in.a].i, (--sp)->i), static_cast<IntKind>(in.b)); break;
+      case Op::SubFromLocal: bp[in.a].i = Wrap(WrapSub(bp[in.a].i, (--sp)->i), static_cast<IntKind>(in.b)); break;
+      case Op::SubFromGlobal: globals[in.a].i = Wrap(WrapSub(globals[in.a].i, (--sp)->i), static_cast<IntKind>(in.b)); break;
       case Op::NegI: sp[-1].i = WrapSub(0, sp[-1].i); break;
       case Op::AndI: --sp, sp[-1].i &= sp->i; break;
       case Op::OrI: --sp, sp[-1].i |= sp->i; break;
@@ -366,18 +382,21 @@ void Executor::Execute() {
         sp[-1].i = result;
         break;
       }
+      case Op::JumpIfFalse:
+      case Op::JumpIfTrue:
+        if (((--sp)->i != 0) != (in.op == Op::JumpIfTrue)) break;
+        goto jump;
+      case Op::JumpUnlessEqI: sp -= 2; if (sp[0].i == sp[1].i) break; goto jump;
+      case Op::JumpUnlessNeI: sp -= 2; if (sp[0].i != sp[1].i) break; goto jump;
+      case Op::JumpUnlessLtI: sp -= 2; if (sp[0].i < sp[1].i) break; goto jump;
+      case Op::JumpUnlessLeI: sp -= 2; if (sp[0].i <= sp[1].i) break; goto jump;
+      case Op::JumpUnlessGtI: sp -= 2; if (sp[0].i > sp[1].i) break; goto jump;
+      case Op::JumpUnlessGeI: sp -= 2; if (sp[0].i >= sp[1].i) break; goto jump;
       case Op::Jump:
+      jump:
         if (in.a <= PcOf(ip) && stop_.load(std::memory_order_relaxed)) return Save(sp, bp, ip);
         ip = At(in.a);
         continue;
-      case Op::JumpIfFalse:
-      case Op::JumpIfTrue:
-        if (((--sp)->i != 0) == (in.op == Op::JumpIfTrue)) {
-          if (in.a <= PcOf(ip) && stop_.load(std::memory_order_relaxed)) return Save(sp, bp, ip);
-          ip = At(in.a);
-          continue;
-        }
-        break;
       case Op::JumpFalseElsePop:
       case Op::JumpTrueElsePop:
         if ((sp[-1].i != 0) == (in.op == Op::JumpTrueElsePop)) {

@@ -9,15 +9,6 @@ const Field* Type::FindField(const std::string& upperName) const {
   return nullptr;
 }
 
-bool Type::HoldsHeap() const {
-  if (IsManaged()) return true;
-  if (kind == TypeKind::StaticArray) return element->HoldsHeap();
-  for (const Field& field : fields) {
-    if (field.type->HoldsHeap()) return true;
-  }
-  return false;
-}
-
 namespace {
 
 Type Ordinal(TypeKind kind, std::string name, IntKind intKind, std::int64_t low, std::int64_t high) {

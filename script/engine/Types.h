@@ -39,8 +39,6 @@ struct Type {
   }
   bool IsNumeric() const { return kind == TypeKind::Integer || kind == TypeKind::Extended; }
   bool IsManaged() const { return kind == TypeKind::String || kind == TypeKind::DynamicArray; }
-  // A string or an array somewhere in its cells: copying it counts references.
-  bool HoldsHeap() const;
   const Type* Ordinal() const { return base ? base : this; }
   const Field* FindField(const std::string& upperName) const;
 };
