@@ -67,12 +67,12 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
+}  // namespace
+
 bool IsJump(Op op) {
   return op == Op::Jump || op == Op::JumpIfFalse || op == Op::JumpIfTrue || op == Op::JumpFalseElsePop ||
          op == Op::JumpTrueElsePop || (op >= Op::JumpUnlessEqI && op <= Op::JumpUnlessGeI);
 }
-
-}  // namespace
 
 const char* OpName(Op op) {
   static const char* const kNames[] = {
@@ -176,7 +176,7 @@ bool CompiledScript::Deserialize(const std::string& data) {
     if (IsJump(op) && !within(code.size())) return false;
     const bool forStep = op == Op::NextUpLocal || op == Op::NextUpGlobal || op == Op::NextDownLocal || op == Op::NextDownGlobal;
     if (forStep && (ForBody(instruction.b) < 0 || static_cast<std::size_t>(ForBody(instruction.b)) >= code.size())) return false;
-    const bool global = op == Op::AddToGlobal || op == Op::SubFromGlobal || op == Op::LoadGlobal || op == Op::StoreGlobal || op == Op::AddrGlobal || op == Op::LoadGlobalOrdinal ||
+    const bool global = op == Op::AddToGlobal || op == Op::AppendToGlobal || op == Op::SubFromGlobal || op == Op::LoadGlobal || op == Op::StoreGlobal || op == Op::AddrGlobal || op == Op::LoadGlobalOrdinal ||
                         op == Op::StoreGlobalOrdinal || op == Op::StoreGlobalNarrow || op == Op::NextUpGlobal || op == Op::NextDownGlobal;
     if (global && !within(static_cast<std::size_t>(globalCells))) return false;
     const bool element = op == Op::IndexStaticLocal || op == Op::IndexStaticGlobal || op == Op::LoadElementLocal || op == Op::LoadElementGlobal;

@@ -16,7 +16,8 @@ enum class IntKind : std::uint8_t { S8, U8, S16, U16, S32, U32, S64 };
 // (and without reading a whole cell just after its integer was written); the ...Imm forms take their right operand from `b`; JumpUnless...
 // compares the two integers on top and jumps when the comparison fails; LoadElement... is
 // IndexStatic... and LoadRefOrdinal in one; AddTo.../SubFrom... change an integer variable by
-// the value on top and narrow it to the IntKind in `b` (`n := n + x`); a for loop's
+// the value on top and narrow it to the IntKind in `b` (`n := n + x`), AppendTo... appends
+// the string on top to a string variable in place (`s := s + x`); a for loop's
 // Next... step holds the counter's slot in `a` and, in `b`, the limit's frame slot and the
 // body's start (see ForOperands).
 #define TORMIX_SCRIPT_OPCODES(X)                                                               \
@@ -29,7 +30,7 @@ enum class IntKind : std::uint8_t { S8, U8, S16, U16, S32, U32, S64 };
   X(LoadElementLocal) X(LoadElementGlobal) X(IndexDynamic) X(Narrow)                             \
   X(AddI) X(SubI) X(MulI) X(DivI) X(ModI) X(NegI) X(AndI) X(OrI) X(XorI) X(NotI) X(NotB)        \
   X(AddImm) X(MulImm) X(AndImm) X(OrImm) X(XorImm)                                               \
-  X(AddToLocal) X(AddToGlobal) X(SubFromLocal) X(SubFromGlobal)                                  \
+  X(AddToLocal) X(AddToGlobal) X(SubFromLocal) X(SubFromGlobal) X(AppendToLocal) X(AppendToGlobal) \
   X(Shl) X(Shr) X(AbsI) X(OddI)                                                                 \
   X(EqI) X(NeI) X(LtI) X(LeI) X(GtI) X(GeI)                                                     \
   X(AddF) X(SubF) X(MulF) X(DivF) X(NegF) X(AbsF) X(IntToFloat) X(IntToFloatUnder)              \
@@ -50,6 +51,7 @@ enum class Op : std::uint8_t {
 };
 
 const char* OpName(Op op);
+bool IsJump(Op op);  // an instruction whose `a` is a place in the code
 
 struct Instruction {
   Op op;

@@ -263,36 +263,41 @@ void Compiler::Assignment(Place place, std::int32_t position) {
   if (!Accumulate(place, start)) Store(place);
 }
 
-// `n := n + x` and `n := n - x` on an integer variable (n the whole left side of the
-// expression's one addition): the load of n at `start` goes and the addition changes n in
-// place. Only where x cannot change n (no call, no address taken) and
-// no jump leads into the code, since it moves by one instruction.
+// `n := n + x` and `n := n - x` on an integer variable, `s := s + x` on a string (n or s the
+// whole left side of the expression's one addition): the load at `start` goes, x is
+// computed first and the variable changes in place, so that a string grows without being
+// copied each time. Only where computing x cannot change the variable (no address taken, no
+// call of the script's own routines when it is global) and no jump leads into the code,
+// since the code after `start` moves by one instruction.
 bool Compiler::Accumulate(const Place& place, std::int32_t start) {
   const bool local = place.kind == Place::Kind::Local;
-  if ((!local && place.kind != Place::Kind::Global) || place.type->kind != TypeKind::Integer || label_ > start) return false;
+  const bool text = place.type->kind == TypeKind::String;
+  if ((!local && place.kind != Place::Kind::Global) || (!text && place.type->kind != TypeKind::Integer) || label_ > start) return false;
   std::vector<Instruction>& code = script_.code;
   const Instruction& first = code[static_cast<std::size_t>(start)];
-  if (first.op != (local ? Op::LoadLocalOrdinal : Op::LoadGlobalOrdinal) || first.a != place.slot) return false;
+  const Op load = text ? (local ? Op::LoadLocal : Op::LoadGlobal) : (local ? Op::LoadLocalOrdinal : Op::LoadGlobalOrdinal);
+  if (first.op != load || first.a != place.slot) return false;
   std::size_t add = code.size() - 1;
   IntKind kind = IntKind::S64;
   if (code[add].op == Op::Narrow) {
     kind = static_cast<IntKind>(code[add].a);
     --add;
   }
+  const Op operation = code[add].op;
   const bool sum = sum_.load == start && sum_.operation == static_cast<std::int32_t>(add);
-  if (!sum || (code[add].op != Op::AddI && code[add].op != Op::SubI && code[add].op != Op::AddImm)) return false;
+  const bool fits = text ? operation == Op::Concat : operation == Op::AddI || operation == Op::SubI || operation == Op::AddImm;
+  if (!sum || !fits) return false;
   for (std::size_t k = static_cast<std::size_t>(start) + 1; k < add; ++k) {
     const Op op = code[k].op;
-    const bool moves = op == Op::Call || op == Op::CallHost || op == Op::AddrLocal || op == Op::AddrGlobal || op == Op::Jump ||
-                       op == Op::JumpIfFalse || op == Op::JumpIfTrue || op == Op::JumpFalseElsePop || op == Op::JumpTrueElsePop;
-    if (moves) return false;
+    if (IsJump(op) || op == Op::AddrLocal || op == Op::AddrGlobal || (op == Op::Call && !local)) return false;
   }
-  const bool subtract = code[add].op == Op::SubI;
-  if (code[add].op == Op::AddImm) {
+  if (operation == Op::AddImm) {
     code[add] = {Op::PushInt, 0, code[add].b};  // n := n + 1 adds the constant pushed
     ++add;
   }
-  const Op change = subtract ? (local ? Op::SubFromLocal : Op::SubFromGlobal) : (local ? Op::AddToLocal : Op::AddToGlobal);
+  Op change = local ? Op::AddToLocal : Op::AddToGlobal;
+  if (operation == Op::SubI) change = local ? Op::SubFromLocal : Op::SubFromGlobal;
+  if (text) change = local ? Op::AppendToLocal : Op::AppendToGlobal;
   code.resize(add + 1);
   script_.positions.resize(add + 1, sourcePosition_);
   code[add] = {change, place.slot, static_cast<std::int64_t>(kind)};

@@ -266,6 +266,24 @@ void Executor::Execute() {
       case Op::AddToGlobal: globals[in.a].i = Wrap(WrapAdd(globals[in.a].i, (--sp)->i), static_cast<IntKind>(in.b)); break;
       case Op::SubFromLocal: bp[in.a].i = Wrap(WrapSub(bp[in.a].i, (--sp)->i), static_cast<IntKind>(in.b)); break;
       case Op::SubFromGlobal: globals[in.a].i = Wrap(WrapSub(globals[in.a].i, (--sp)->i), static_cast<IntKind>(in.b)); break;
+      case Op::AppendToLocal:
+      case Op::AppendToGlobal: {
+        Save(sp, bp, ip);  // the allocation may fail
+        Cell& target = (in.op == Op::AppendToLocal ? bp : globals)[in.a];
+        const std::string& tail = TextOf(sp[-1]);
+        if (!tail.empty()) {
+          if (static_cast<std::int64_t>(TextOf(target).size() + tail.size()) > kMaxStringBytes) {
+            Fault(RuntimeError::OutOfMemory, sp, bp, ip);
+          }
+          if (!target.h) {
+            target = sp[-1];
+          } else {
+            MutableText(target) += tail;  // in place when the variable alone holds its text
+          }
+        }
+        (--sp)->Clear();
+        break;
+      }
       case Op::NegI: sp[-1].i = WrapSub(0, sp[-1].i); break;
       case Op::AndI: --sp, sp[-1].i &= sp->i; break;
       case Op::OrI: --sp, sp[-1].i |= sp->i; break;
