@@ -20,6 +20,14 @@ constexpr std::size_t kStackReserve = std::size_t{1} << 16;
 constexpr std::size_t kMaxFrames = std::size_t{1} << 17;
 constexpr std::int32_t kStackMargin = 4096;  // room for one routine's temporaries
 
+// The cells from a static array's start to the element at index `given`; false outside.
+bool ElementOffset(const ArrayBounds& bounds, std::int64_t given, std::int64_t& offset) {
+  const std::int64_t index = WrapSub(given, bounds.low);
+  if (given < bounds.low || static_cast<std::uint64_t>(index) >= static_cast<std::uint64_t>(bounds.count)) return false;
+  offset = index * bounds.elementCells;
+  return true;
+}
+
 }  // namespace
 
 Executor::Executor() : stack_(kStackCells, kStackReserve) {}
@@ -121,9 +129,9 @@ void Executor::CallHost(const Binding& binding) {
   while (sp_ > args) (--sp_)->Clear();
 }
 
-// The stack pointer, the frame and the instruction counter live in locals while the loop
-// runs; they go back to the members around calls and when a fault leaves the loop, since
-// Enter, CallHost and the error report read them there.
+// The stack pointer, the frame and the instruction pointer live in locals while the loop
+// runs, so that they stay in registers; they go back to the members (Save) before anything
+// that reads them there or may throw: a call, an allocation, a fault.
 void Executor::Execute() {
   Cell* sp = sp_;
   Cell* bp = bp_;
@@ -203,35 +211,25 @@ void Executor::Execute() {
       case Op::Field: sp[-1].p += in.a; break;
       case Op::IndexStatic: {
         const ArrayBounds& bounds = script_.bounds[static_cast<std::size_t>(in.a)];
-        const std::int64_t given = (--sp)->i;
-        const std::int64_t index = WrapSub(given, bounds.low);
-        if (given < bounds.low || static_cast<std::uint64_t>(index) >= static_cast<std::uint64_t>(bounds.count)) {
-          Fault(RuntimeError::OutOfRange, sp, bp, ip);
-        }
-        sp[-1].p += index * bounds.elementCells;
+        std::int64_t offset = 0;
+        if (!ElementOffset(bounds, (--sp)->i, offset)) Fault(RuntimeError::OutOfRange, sp, bp, ip);
+        sp[-1].p += offset;
         break;
       }
       case Op::IndexStaticLocal:
       case Op::IndexStaticGlobal: {
         const ArrayBounds& bounds = script_.bounds[static_cast<std::size_t>(in.a)];
-        const std::int64_t given = sp[-1].i;
-        const std::int64_t index = WrapSub(given, bounds.low);
-        if (given < bounds.low || static_cast<std::uint64_t>(index) >= static_cast<std::uint64_t>(bounds.count)) {
-          Fault(RuntimeError::OutOfRange, sp, bp, ip);
-        }
-        sp[-1].p = (in.op == Op::IndexStaticLocal ? bp : globals) + in.b + index * bounds.elementCells;
+        std::int64_t offset = 0;
+        if (!ElementOffset(bounds, sp[-1].i, offset)) Fault(RuntimeError::OutOfRange, sp, bp, ip);
+        sp[-1].p = (in.op == Op::IndexStaticLocal ? bp : globals) + in.b + offset;
         break;
       }
       case Op::LoadElementLocal:
       case Op::LoadElementGlobal: {
         const ArrayBounds& bounds = script_.bounds[static_cast<std::size_t>(in.a)];
-        const std::int64_t given = sp[-1].i;
-        const std::int64_t index = WrapSub(given, bounds.low);
-        if (given < bounds.low || static_cast<std::uint64_t>(index) >= static_cast<std::uint64_t>(bounds.count)) {
-          Fault(RuntimeError::OutOfRange, sp, bp, ip);
-        }
-        const Cell* element = (in.op == Op::LoadElementLocal ? bp : globals) + in.b + index * bounds.elementCells;
-        sp[-1].i = element->i;
+        std::int64_t offset = 0;
+        if (!ElementOffset(bounds, sp[-1].i, offset)) Fault(RuntimeError::OutOfRange, sp, bp, ip);
+        sp[-1].i = ((in.op == Op::LoadElementLocal ? bp : globals) + in.b + offset)->i;
         break;
       }
       case Op::IndexDynamic: {
@@ -307,25 +305,16 @@ void Executor::Execute() {
       case Op::GtI: --sp, sp[-1].i = sp[-1].i > sp->i; break;
       case Op::GeI: --sp, sp[-1].i = sp[-1].i >= sp->i; break;
       case Op::AddF:
-        --sp;
-        sp[-1].f = sp[-1].f + sp->f;
-        if (!std::isfinite(sp[-1].f)) Fault(RuntimeError::FloatingPointException, sp, bp, ip);
-        break;
       case Op::SubF:
-        --sp;
-        sp[-1].f = sp[-1].f - sp->f;
-        if (!std::isfinite(sp[-1].f)) Fault(RuntimeError::FloatingPointException, sp, bp, ip);
-        break;
       case Op::MulF:
-        --sp;
-        sp[-1].f = sp[-1].f * sp->f;
-        if (!std::isfinite(sp[-1].f)) Fault(RuntimeError::FloatingPointException, sp, bp, ip);
+      case Op::DivF: {
+        // A fault shows in the result (x/0, overflow), with the FPU's traps left masked.
+        const long double right = (--sp)->f;
+        long double& value = sp[-1].f;
+        value = in.op == Op::AddF ? value + right : in.op == Op::SubF ? value - right : in.op == Op::MulF ? value * right : value / right;
+        if (!std::isfinite(value)) Fault(RuntimeError::FloatingPointException, sp, bp, ip);
         break;
-      case Op::DivF:
-        --sp;
-        sp[-1].f = sp[-1].f / sp->f;
-        if (!std::isfinite(sp[-1].f)) Fault(RuntimeError::FloatingPointException, sp, bp, ip);
-        break;
+      }
       case Op::NegF: sp[-1].f = -sp[-1].f; break;
       case Op::AbsF: sp[-1].f = std::fabs(sp[-1].f); break;
       case Op::IntToFloat: sp[-1].f = static_cast<long double>(sp[-1].i); break;
