@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-dejavu-core adwaita-icon-theme xvfb xauth
   sigrok-cli srecord
+  fp-compiler lua5.4
   # the installed layout: manual pages, icons, the desktop entry, the completion, the package
   help2man librsvg2-bin desktop-file-utils bash-completion dpkg-dev lintian man-db file libxml2-utils
 )

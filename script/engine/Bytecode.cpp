@@ -67,12 +67,12 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
+}  // namespace
+
 bool IsJump(Op op) {
   return op == Op::Jump || op == Op::JumpIfFalse || op == Op::JumpIfTrue || op == Op::JumpFalseElsePop ||
-         op == Op::JumpTrueElsePop;
+         op == Op::JumpTrueElsePop || (op >= Op::JumpUnlessEqI && op <= Op::JumpUnlessGeI);
 }
-
-}  // namespace
 
 const char* OpName(Op op) {
   static const char* const kNames[] = {
@@ -172,13 +172,26 @@ bool CompiledScript::Deserialize(const std::string& data) {
   for (const Instruction& instruction : code) {
     const auto a = instruction.a;
     const auto within = [a](std::size_t size) { return a >= 0 && static_cast<std::size_t>(a) < size; };
-    if (IsJump(instruction.op) && !within(code.size())) return false;
-    if ((instruction.op == Op::LoadGlobal || instruction.op == Op::StoreGlobal || instruction.op == Op::AddrGlobal) && !within(static_cast<std::size_t>(globalCells))) return false;
-    if (instruction.op == Op::PushFloat && !within(floats.size())) return false;
-    if (instruction.op == Op::PushString && !within(strings.size())) return false;
-    if (instruction.op == Op::IndexStatic && !within(bounds.size())) return false;
-    if (instruction.op == Op::Call && !within(routines.size())) return false;
-    if (instruction.op == Op::CallHost && !within(imports.size())) return false;
+    const Op op = instruction.op;
+    if (IsJump(op) && !within(code.size())) return false;
+    const bool forStep = op == Op::NextUpLocal || op == Op::NextUpGlobal || op == Op::NextDownLocal || op == Op::NextDownGlobal;
+    if (forStep && (ForBody(instruction.b) < 0 || static_cast<std::size_t>(ForBody(instruction.b)) >= code.size())) return false;
+    const bool global = op == Op::AddToGlobal || op == Op::AppendToGlobal || op == Op::SubFromGlobal || op == Op::LoadGlobal || op == Op::StoreGlobal || op == Op::AddrGlobal || op == Op::LoadGlobalOrdinal ||
+                        op == Op::StoreGlobalOrdinal || op == Op::StoreGlobalNarrow || op == Op::NextUpGlobal || op == Op::NextDownGlobal;
+    if (global && !within(static_cast<std::size_t>(globalCells))) return false;
+    const bool element = op == Op::IndexStaticLocal || op == Op::IndexStaticGlobal || op == Op::LoadElementLocal || op == Op::LoadElementGlobal;
+    if (element && !within(bounds.size())) return false;
+    if (op == Op::IndexStaticGlobal || op == Op::LoadElementGlobal) {
+      const ArrayBounds& array = bounds[static_cast<std::size_t>(instruction.a)];
+      const bool outside = instruction.b < 0 || array.count > globalCells || array.elementCells > globalCells ||
+                           instruction.b + array.count * array.elementCells > globalCells;
+      if (outside) return false;
+    }
+    if (op == Op::PushFloat && !within(floats.size())) return false;
+    if (op == Op::PushString && !within(strings.size())) return false;
+    if (op == Op::IndexStatic && !within(bounds.size())) return false;
+    if (op == Op::Call && !within(routines.size())) return false;
+    if (op == Op::CallHost && !within(imports.size())) return false;
   }
   return true;
 }

@@ -77,6 +77,11 @@ struct Cell {
   }
 };
 
+// The largest string and dynamic array a script may make; beyond them a run-time error, not
+// an allocation that takes the machine's memory.
+constexpr std::int64_t kMaxStringBytes = std::int64_t{256} << 20;
+constexpr std::int64_t kMaxArrayElements = std::int64_t{64} << 20;
+
 struct StringObject final : HeapObject {
   explicit StringObject(std::string value) : text(std::move(value)) {}
   std::string text;

@@ -185,7 +185,7 @@ void Compiler::Program() {
   RoutineContext main;
   main.code = 0;
   routine_ = &main;
-  script_.routines[0].entry = Here();
+  script_.routines[0].entry = Label();
   sourcePosition_ = token_.position;
   Expect(Tok::Begin);
   StatementList({Tok::EndKw});
@@ -224,6 +224,18 @@ std::int32_t Compiler::Emit(Op op, std::int32_t a, std::int64_t b) {
   script_.positions.push_back(sourcePosition_);
   return Here() - 1;
 }
+
+std::int32_t Compiler::Label() {
+  label_ = Here();
+  return label_;
+}
+
+void Compiler::PatchTo(std::int32_t jump, std::int32_t target) {
+  script_.code[static_cast<std::size_t>(jump)].a = target;
+  label_ = std::max(label_, target);
+}
+
+Instruction* Compiler::Fusable() { return Here() > label_ ? &script_.code.back() : nullptr; }
 
 std::int32_t Compiler::FloatConstant(long double value) {
   script_.floats.push_back(value);

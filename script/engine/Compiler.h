@@ -137,7 +137,8 @@ class Compiler {
   void CaseStatement();
   void IdentifierStatement();
   void Assignment(Place place, std::int32_t position);
-  void Condition(const char* what);
+  bool Accumulate(const Place& place, std::int32_t start);
+  std::int32_t Condition(const char* what, std::int32_t target);
   void JumpBack(std::int32_t target, std::int32_t position);
 
   // Expressions (CompilerExpressions.cpp)
@@ -156,6 +157,7 @@ class Compiler {
   void Coerce(Operand& operand, const Type* target, bool under);
   void CoercePair(Operand& left, Operand& right, const Type* target);
   void NarrowFor(const Type* source, const Type* target);
+  void IntegerOperation(Op op, Operand& left, Operand& right);
   bool Assignable(const Type* source, const Type* target) const;
 
   // Variables (CompilerPlaces.cpp)
@@ -180,7 +182,12 @@ class Compiler {
   // Code
   std::int32_t Emit(Op op, std::int32_t a = 0, std::int64_t b = 0);
   std::int32_t Here() const { return static_cast<std::int32_t>(script_.code.size()); }
-  void PatchTo(std::int32_t jump, std::int32_t target) { script_.code[static_cast<std::size_t>(jump)].a = target; }
+  // A place that jumps lead to: the instruction before it may not be merged with the one
+  // that comes next.
+  std::int32_t Label();
+  void PatchTo(std::int32_t jump, std::int32_t target);
+  // The last instruction, when the next one may take its place (it is not a jump's target).
+  Instruction* Fusable();
   std::int32_t FloatConstant(long double value);
   std::int32_t StringConstant(const std::string& value);
   void PushConstant(const ConstValue& value);
@@ -205,6 +212,13 @@ class Compiler {
   bool inDeclaration_ = false;
   std::int32_t sourcePosition_ = 0;  // what the next emitted instruction is tagged with
   int depth_ = 0;                    // nesting of statements and expressions
+  std::int32_t label_ = 0;           // the last place a jump leads to
+  // The last `a + b` or `a - b` whose left side was one load: where the load and the
+  // operation are, for Accumulate.
+  struct Sum {
+    std::int32_t load = -1;
+    std::int32_t operation = -1;
+  } sum_;
   bool systemUsed_ = false;
 
   RoutineContext* routine_ = nullptr;

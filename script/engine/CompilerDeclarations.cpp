@@ -291,7 +291,7 @@ void Compiler::RoutineBody(Symbol& symbol, std::int32_t position) {
   const std::int32_t paramCells = context.cells - resultCells;
   Declarations(false);
   RoutineCode& code = script_.routines[static_cast<std::size_t>(context.code)];
-  code.entry = Here();
+  code.entry = Label();
   code.resultCells = resultCells;
   code.paramCells = paramCells;
   std::int32_t endPosition = token_.position;

@@ -5,10 +5,6 @@
 namespace tormix::script {
 namespace {
 
-std::int64_t WrapAdd(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b)); }
-std::int64_t WrapSub(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b)); }
-std::int64_t WrapMul(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b)); }
-
 bool IsTextual(const Type* type) { return type->kind == TypeKind::String || type->kind == TypeKind::Char; }
 
 bool SameOrdinalFamily(const Type* a, const Type* b) {
@@ -90,6 +86,24 @@ void Compiler::NarrowFor(const Type* source, const Type* target) {
   Emit(Op::Narrow, static_cast<std::int32_t>(target->intKind));
 }
 
+// Both operands on the stack and the operation; a constant right operand rides in the
+// instruction instead.
+void Compiler::IntegerOperation(Op op, Operand& left, Operand& right) {
+  if (right.constant && !left.constant) {
+    switch (op) {
+      case Op::AddI: Emit(Op::AddImm, 0, right.value.i); return;
+      case Op::SubI: Emit(Op::AddImm, 0, WrapSub(0, right.value.i)); return;
+      case Op::MulI: Emit(Op::MulImm, 0, right.value.i); return;
+      case Op::AndI: Emit(Op::AndImm, 0, right.value.i); return;
+      case Op::OrI: Emit(Op::OrImm, 0, right.value.i); return;
+      case Op::XorI: Emit(Op::XorImm, 0, right.value.i); return;
+      default: break;
+    }
+  }
+  MaterializeUnder(left, right);
+  Emit(op);
+}
+
 // ---- grammar ------------------------------------------------------------------------------
 
 Compiler::Operand Compiler::ConstantExpression() {
@@ -125,12 +139,15 @@ Compiler::Operand Compiler::Expression() {
 }
 
 Compiler::Operand Compiler::SimpleExpression() {
+  const std::int32_t leftStart = Here();
   Operand left = Term();
-  for (;;) {
+  const bool oneLoad = Here() == leftStart + 1;
+  for (bool first = true;; first = false) {
     const Tok op = token_.kind;
     if (op != Tok::Plus && op != Tok::Minus && op != Tok::Or && op != Tok::Xor) return left;
     const std::int32_t position = token_.position;
     Advance();
+    sum_ = {};
     if (op == Tok::Or && left.type->kind == TypeKind::Boolean && !left.constant) {
       // Short-circuit: the right side runs only when the left one is false.
       const std::int32_t skip = Emit(Op::JumpTrueElsePop);
@@ -143,6 +160,7 @@ Compiler::Operand Compiler::SimpleExpression() {
       continue;
     }
     left = Binary(op, std::move(left), Term(), position);
+    if (first && oneLoad && (op == Tok::Plus || op == Tok::Minus)) sum_ = {leftStart, Here() - 1};
   }
 }
 
@@ -355,8 +373,7 @@ Compiler::Operand Compiler::Binary(Tok op, Operand left, Operand right, std::int
                          : op == Tok::Minus ? WrapSub(left.value.i, right.value.i)
                                             : WrapMul(left.value.i, right.value.i);
       } else {
-        MaterializeUnder(left, right);
-        Emit(op == Tok::Plus ? Op::AddI : op == Tok::Minus ? Op::SubI : Op::MulI);
+        IntegerOperation(op == Tok::Plus ? Op::AddI : op == Tok::Minus ? Op::SubI : Op::MulI, left, right);
       }
     } else {
       CoercePair(left, right, types_.extended);
@@ -366,6 +383,7 @@ Compiler::Operand Compiler::Binary(Tok op, Operand left, Operand right, std::int
         const long double b = right.value.f;
         if (op == Tok::Slash && b == 0) Fail(position, "Division by zero");
         result.value.f = op == Tok::Plus ? a + b : op == Tok::Minus ? a - b : op == Tok::Star ? a * b : a / b;
+        if (!std::isfinite(result.value.f)) Fail(position, "Floating point overflow in constant expression");
       } else {
         MaterializeUnder(left, right);
         Emit(op == Tok::Plus ? Op::AddF : op == Tok::Minus ? Op::SubF : op == Tok::Star ? Op::MulF : Op::DivF);
@@ -429,8 +447,7 @@ Compiler::Operand Compiler::Binary(Tok op, Operand left, Operand right, std::int
                                        : (left.value.i ^ right.value.i);
       result.type = result.value.i >= INT32_MIN && result.value.i <= INT32_MAX ? types_.longint : types_.int64;
     } else {
-      MaterializeUnder(left, right);
-      Emit(op == Tok::And ? Op::AndI : op == Tok::Or ? Op::OrI : Op::XorI);
+      IntegerOperation(op == Tok::And ? Op::AndI : op == Tok::Or ? Op::OrI : Op::XorI, left, right);
     }
     result.value.type = result.type;
     return result;
@@ -448,9 +465,11 @@ Compiler::Operand Compiler::Binary(Tok op, Operand left, Operand right, std::int
       return result;
     }
     // A 32-bit or narrower left side shifts in 32 bits, the count taken modulo 32, and the
-    // result is Longint when the left side was signed, Cardinal when not.
-    const IntKind width = lt->intKind;
-    const bool wide = width == IntKind::S64 || left.constant;
+    // result is Longint when the left side was signed, Cardinal when not. A constant left
+    // side has its literal's type, and a literal beyond Longint that fits 32 bits is Cardinal.
+    IntKind width = lt->intKind;
+    if (left.constant && width == IntKind::S64 && left.value.i > INT32_MAX && left.value.i <= UINT32_MAX) width = IntKind::U32;
+    const bool wide = width == IntKind::S64;
     MaterializeUnder(left, right);
     Emit(op == Tok::Shl ? Op::Shl : Op::Shr, wide ? 64 : 32);
     IntKind resultKind = IntKind::S64;

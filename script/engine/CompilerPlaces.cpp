@@ -78,13 +78,18 @@ void Compiler::Index(Place& place, std::int32_t position) {
         place.slot += offset;
       }
     } else {
-      if (place.kind != Place::Kind::Ref) {
-        PlaceToRef(place);
-        Emit(Op::Swap);
-      }
+      Materialize(index);
       script_.bounds.push_back({type->low, type->high - type->low + 1, elementCells});
+      const auto bounds = static_cast<std::int32_t>(script_.bounds.size() - 1);
       sourcePosition_ = position;
-      Emit(Op::IndexStatic, static_cast<std::int32_t>(script_.bounds.size() - 1));
+      // An array in a frame or global slot is found from its slot; one behind a reference
+      // from the address below the index.
+      switch (place.kind) {
+        case Place::Kind::Local: Emit(Op::IndexStaticLocal, bounds, place.slot); break;
+        case Place::Kind::Global: Emit(Op::IndexStaticGlobal, bounds, place.slot); break;
+        default: Emit(Op::IndexStatic, bounds); break;
+      }
+      place.kind = Place::Kind::Ref;
     }
     place.type = type->element;
     return;
@@ -116,10 +121,11 @@ void Compiler::Index(Place& place, std::int32_t position) {
 
 void Compiler::Load(const Place& place) {
   const std::int32_t cells = place.type->cells;
+  const bool plain = place.type->IsOrdinal();
   switch (place.kind) {
     case Place::Kind::Local:
       if (cells == 1) {
-        Emit(Op::LoadLocal, place.slot);
+        Emit(plain ? Op::LoadLocalOrdinal : Op::LoadLocal, place.slot);
       } else {
         Emit(Op::AddrLocal, place.slot);
         Emit(Op::LoadBlock, cells);
@@ -127,19 +133,39 @@ void Compiler::Load(const Place& place) {
       return;
     case Place::Kind::Global:
       if (cells == 1) {
-        Emit(Op::LoadGlobal, place.slot);
+        Emit(plain ? Op::LoadGlobalOrdinal : Op::LoadGlobal, place.slot);
       } else {
         Emit(Op::AddrGlobal, place.slot);
         Emit(Op::LoadBlock, cells);
       }
       return;
-    case Place::Kind::Ref: Emit(cells == 1 ? Op::LoadRef : Op::LoadBlock, cells); return;
+    case Place::Kind::Ref: {
+      Instruction* last = cells == 1 && plain ? Fusable() : nullptr;
+      if (last && (last->op == Op::IndexStaticLocal || last->op == Op::IndexStaticGlobal)) {
+        last->op = last->op == Op::IndexStaticLocal ? Op::LoadElementLocal : Op::LoadElementGlobal;
+        return;
+      }
+      Emit(cells != 1 ? Op::LoadBlock : plain ? Op::LoadRefOrdinal : Op::LoadRef, cells);
+      return;
+    }
     case Place::Kind::StringChar: Emit(Op::StringChar); return;
   }
 }
 
 void Compiler::Store(const Place& place) {
   const std::int32_t cells = place.type->cells;
+  const bool plain = place.type->IsOrdinal();
+  if (cells == 1 && plain && (place.kind == Place::Kind::Local || place.kind == Place::Kind::Global)) {
+    const bool local = place.kind == Place::Kind::Local;
+    Instruction* last = Fusable();
+    if (last && last->op == Op::Narrow) {
+      *last = {local ? Op::StoreLocalNarrow : Op::StoreGlobalNarrow, place.slot, last->a};
+      script_.positions.back() = sourcePosition_;
+    } else {
+      Emit(local ? Op::StoreLocalOrdinal : Op::StoreGlobalOrdinal, place.slot);
+    }
+    return;
+  }
   switch (place.kind) {
     case Place::Kind::Local:
       if (cells == 1) {

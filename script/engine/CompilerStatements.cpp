@@ -52,13 +52,21 @@ void Compiler::CompoundStatement() {
   Expect(Tok::EndKw);
 }
 
-void Compiler::Condition(const char* what) {
+// The condition and the jump taken when it is false: an integer comparison just before
+// becomes the jump itself.
+std::int32_t Compiler::Condition(const char* what, std::int32_t target) {
   const std::int32_t position = token_.position;
   Operand condition = Expression();
   if (condition.type->kind != TypeKind::Boolean) {
     Fail(position, std::string("Boolean expression expected after '") + what + "' but '" + TypeText(condition.type) + "' found");
   }
   Materialize(condition);
+  Instruction* last = Fusable();
+  if (last && last->op >= Op::EqI && last->op <= Op::GeI) {
+    *last = {static_cast<Op>(static_cast<int>(Op::JumpUnlessEqI) + (static_cast<int>(last->op) - static_cast<int>(Op::EqI))), target, 0};
+    return Here() - 1;
+  }
+  return Emit(Op::JumpIfFalse, target);
 }
 
 void Compiler::JumpBack(std::int32_t target, std::int32_t position) {
@@ -68,8 +76,7 @@ void Compiler::JumpBack(std::int32_t target, std::int32_t position) {
 
 void Compiler::IfStatement() {
   Expect(Tok::If);
-  Condition("IF");
-  const std::int32_t skip = Emit(Op::JumpIfFalse);
+  const std::int32_t skip = Condition("IF", 0);
   Expect(Tok::Then);
   Statement();
   if (Accept(Tok::Else)) {
@@ -85,9 +92,8 @@ void Compiler::IfStatement() {
 void Compiler::WhileStatement() {
   const std::int32_t position = token_.position;
   Expect(Tok::While);
-  const std::int32_t top = Here();
-  Condition("WHILE");
-  const std::int32_t exit = Emit(Op::JumpIfFalse);
+  const std::int32_t top = Label();
+  const std::int32_t exit = Condition("WHILE", 0);
   Expect(Tok::Do);
   loops_.emplace_back();
   Statement();
@@ -100,19 +106,18 @@ void Compiler::WhileStatement() {
 
 void Compiler::RepeatStatement() {
   Expect(Tok::Repeat);
-  const std::int32_t top = Here();
+  const std::int32_t top = Label();
   loops_.emplace_back();
   StatementList({Tok::Until});
   sourcePosition_ = token_.position;
   Expect(Tok::Until);
   for (const std::int32_t jump : loops_.back().continues) PatchTo(jump, Here());
-  Condition("UNTIL");
-  Emit(Op::JumpIfFalse, top);
+  Condition("UNTIL", top);
   for (const std::int32_t jump : loops_.back().breaks) PatchTo(jump, Here());
   loops_.pop_back();
 }
 
-// The bounds are evaluated once; the counter steps until it equals the final value, so a
+// The bounds are evaluated once; the counter steps until it reaches the final value, so a
 // loop up to the type's last value ends without overflow.
 void Compiler::ForStatement() {
   const std::int32_t position = token_.position;
@@ -145,22 +150,15 @@ void Compiler::ForStatement() {
   Emit(Op::LoadLocal, limit);
   Emit(down ? Op::LtI : Op::GtI);
   const std::int32_t skip = Emit(Op::JumpIfTrue);
-  const std::int32_t body = Here();
+  const std::int32_t body = Label();
   loops_.emplace_back();
   Statement();
   sourcePosition_ = position;
   for (const std::int32_t jump : loops_.back().continues) PatchTo(jump, Here());
-  Load(counter);
-  Emit(Op::LoadLocal, limit);
-  Emit(Op::EqI);
-  const std::int32_t done = Emit(Op::JumpIfTrue);
-  Load(counter);
-  Emit(Op::PushInt, 0, down ? -1 : 1);
-  Emit(Op::AddI);
-  Store(counter);
-  JumpBack(body, position);
+  const bool local = counter.kind == Place::Kind::Local;
+  const Op next = down ? (local ? Op::NextDownLocal : Op::NextDownGlobal) : (local ? Op::NextUpLocal : Op::NextUpGlobal);
+  Emit(next, counter.slot, ForOperands(limit, body));
   PatchTo(skip, Here());
-  PatchTo(done, Here());
   for (const std::int32_t jump : loops_.back().breaks) PatchTo(jump, Here());
   loops_.pop_back();
 }
@@ -257,11 +255,56 @@ void Compiler::Assignment(Place place, std::int32_t position) {
     Unexpected("':='");
   }
   Advance();
+  const std::int32_t start = Here();
   Operand value = Expression();
   Convert(value, place.type, assignPosition);
   NarrowFor(value.type, place.type);
   sourcePosition_ = position;
-  Store(place);
+  if (!Accumulate(place, start)) Store(place);
+}
+
+// `n := n + x` and `n := n - x` on an integer variable, `s := s + x` on a string (n or s the
+// whole left side of the expression's one addition): the load at `start` goes, x is
+// computed first and the variable changes in place, so that a string grows without being
+// copied each time. Only where computing x cannot change the variable (no address taken, no
+// call of the script's own routines when it is global) and no jump leads into the code,
+// since the code after `start` moves by one instruction.
+bool Compiler::Accumulate(const Place& place, std::int32_t start) {
+  const bool local = place.kind == Place::Kind::Local;
+  const bool text = place.type->kind == TypeKind::String;
+  if ((!local && place.kind != Place::Kind::Global) || (!text && place.type->kind != TypeKind::Integer) || label_ > start) return false;
+  std::vector<Instruction>& code = script_.code;
+  const Instruction& first = code[static_cast<std::size_t>(start)];
+  const Op load = text ? (local ? Op::LoadLocal : Op::LoadGlobal) : (local ? Op::LoadLocalOrdinal : Op::LoadGlobalOrdinal);
+  if (first.op != load || first.a != place.slot) return false;
+  std::size_t add = code.size() - 1;
+  IntKind kind = IntKind::S64;
+  if (code[add].op == Op::Narrow) {
+    kind = static_cast<IntKind>(code[add].a);
+    --add;
+  }
+  const Op operation = code[add].op;
+  const bool sum = sum_.load == start && sum_.operation == static_cast<std::int32_t>(add);
+  const bool fits = text ? operation == Op::Concat : operation == Op::AddI || operation == Op::SubI || operation == Op::AddImm;
+  if (!sum || !fits) return false;
+  for (std::size_t k = static_cast<std::size_t>(start) + 1; k < add; ++k) {
+    const Op op = code[k].op;
+    if (IsJump(op) || op == Op::AddrLocal || op == Op::AddrGlobal || (op == Op::Call && !local)) return false;
+  }
+  if (operation == Op::AddImm) {
+    code[add] = {Op::PushInt, 0, code[add].b};  // n := n + 1 adds the constant pushed
+    ++add;
+  }
+  Op change = local ? Op::AddToLocal : Op::AddToGlobal;
+  if (operation == Op::SubI) change = local ? Op::SubFromLocal : Op::SubFromGlobal;
+  if (text) change = local ? Op::AppendToLocal : Op::AppendToGlobal;
+  code.resize(add + 1);
+  script_.positions.resize(add + 1, sourcePosition_);
+  code[add] = {change, place.slot, static_cast<std::int64_t>(kind)};
+  script_.positions[add] = sourcePosition_;
+  code.erase(code.begin() + start);
+  script_.positions.erase(script_.positions.begin() + start);
+  return true;
 }
 
 }  // namespace tormix::script

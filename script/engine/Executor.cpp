@@ -19,21 +19,18 @@ constexpr std::size_t kStackCells = std::size_t{1} << 19;
 constexpr std::size_t kStackReserve = std::size_t{1} << 16;
 constexpr std::size_t kMaxFrames = std::size_t{1} << 17;
 constexpr std::int32_t kStackMargin = 4096;  // room for one routine's temporaries
-constexpr std::int64_t kMaxArrayElements = std::int64_t{64} << 20;
-constexpr std::int64_t kMaxStringBytes = std::int64_t{256} << 20;
 
-std::int64_t WrapAdd(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b)); }
-std::int64_t WrapSub(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b)); }
-std::int64_t WrapMul(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b)); }
-
-long double Checked(long double value) {
-  if (!std::isfinite(value)) throw ScriptFault(RuntimeError::FloatingPointException);
-  return value;
+// The cells from a static array's start to the element at index `given`; false outside.
+bool ElementOffset(const ArrayBounds& bounds, std::int64_t given, std::int64_t& offset) {
+  const std::int64_t index = WrapSub(given, bounds.low);
+  if (given < bounds.low || static_cast<std::uint64_t>(index) >= static_cast<std::uint64_t>(bounds.count)) return false;
+  offset = index * bounds.elementCells;
+  return true;
 }
 
 }  // namespace
 
-Executor::Executor() = default;
+Executor::Executor() : stack_(kStackCells, kStackReserve) {}
 
 Executor::~Executor() { ReleaseStack(); }
 
@@ -83,11 +80,10 @@ bool Executor::Run() {
   stop_.store(false, std::memory_order_relaxed);
   if (!loaded_) return false;
   try {
-    if (stack_.empty()) stack_.resize(kStackCells + kStackReserve);
     globals_.assign(static_cast<std::size_t>(script_.globalCells), Cell());
     frames_.clear();
     frames_.reserve(64);
-    sp_ = stack_.data();
+    sp_ = stack_.Base();
     bp_ = sp_;
     Enter(0, -1);
     Execute();
@@ -111,15 +107,14 @@ bool Executor::Run() {
 
 void Executor::ReleaseStack() {
   if (!sp_) return;
-  for (Cell* cell = stack_.data(); cell < sp_; ++cell) cell->Clear();
+  for (Cell* cell = stack_.Base(); cell < sp_; ++cell) cell->Clear();
   sp_ = nullptr;
   frames_.clear();
 }
 
 void Executor::Enter(std::int32_t routine, std::int32_t returnPc) {
   const RoutineCode& code = script_.routines[static_cast<std::size_t>(routine)];
-  Cell* const end = stack_.data() + kStackCells;
-  if (frames_.size() >= kMaxFrames || end - sp_ < code.localCells + kStackMargin) throw ScriptFault(RuntimeError::StackOverflow);
+  if (frames_.size() >= kMaxFrames || !Room(sp_ + code.localCells + kStackMargin)) throw ScriptFault(RuntimeError::StackOverflow);
   frames_.push_back({returnPc, bp_, routine});
   bp_ = sp_ - code.paramCells - code.resultCells;
   for (std::int32_t k = 0; k < code.localCells; ++k) std::memset(&sp_[k].i, 0, Cell::kValueBytes);
@@ -134,95 +129,125 @@ void Executor::CallHost(const Binding& binding) {
   while (sp_ > args) (--sp_)->Clear();
 }
 
+// The stack pointer, the frame and the instruction pointer live in locals while the loop
+// runs, so that they stay in registers; they go back to the members (Save) before anything
+// that reads them there or may throw: a call, an allocation, a fault.
 void Executor::Execute() {
-  const Instruction* const code = script_.code.data();
-  Cell* const stackEnd = stack_.data() + kStackCells;
+  Cell* sp = sp_;
+  Cell* bp = bp_;
+  const Instruction* ip = At(pc_);
+  Cell* const globals = globals_.data();
   for (;;) {
-    const Instruction& in = code[pc_];
+    const Instruction& in = *ip;
     switch (in.op) {
-      case Op::PushInt: sp_++->i = in.b; break;
-      case Op::PushFloat: sp_++->f = script_.floats[static_cast<std::size_t>(in.a)]; break;
-      case Op::PushString: *sp_++ = strings_[static_cast<std::size_t>(in.a)]; break;
+      case Op::PushInt: sp++->i = in.b; break;
+      case Op::PushFloat: sp++->f = script_.floats[static_cast<std::size_t>(in.a)]; break;
+      case Op::PushString: *sp++ = strings_[static_cast<std::size_t>(in.a)]; break;
       case Op::PushZero:
-        if (stackEnd - sp_ < in.a + kStackMargin) throw ScriptFault(RuntimeError::StackOverflow);
-        for (std::int32_t k = 0; k < in.a; ++k) std::memset(&sp_[k].i, 0, Cell::kValueBytes);
-        sp_ += in.a;
+        if (!Room(sp + in.a + kStackMargin)) Fault(RuntimeError::StackOverflow, sp, bp, ip);
+        for (std::int32_t k = 0; k < in.a; ++k) std::memset(&sp[k].i, 0, Cell::kValueBytes);
+        sp += in.a;
         break;
       case Op::Pop:
-        for (std::int32_t k = 0; k < in.a; ++k) (--sp_)->Clear();
+        for (std::int32_t k = 0; k < in.a; ++k) (--sp)->Clear();
         break;
       case Op::Dup:
-        *sp_ = sp_[-1];
-        ++sp_;
+        *sp = sp[-1];
+        ++sp;
         break;
-      case Op::Swap: std::swap(sp_[-1], sp_[-2]); break;
-      case Op::LoadLocal: *sp_++ = bp_[in.a]; break;
-      case Op::StoreLocal: bp_[in.a] = std::move(*--sp_); break;
-      case Op::LoadGlobal: *sp_++ = globals_[static_cast<std::size_t>(in.a)]; break;
-      case Op::StoreGlobal: globals_[static_cast<std::size_t>(in.a)] = std::move(*--sp_); break;
-      case Op::AddrLocal: sp_++->p = bp_ + in.a; break;
-      case Op::AddrGlobal: sp_++->p = globals_.data() + in.a; break;
+      case Op::Swap: std::swap(sp[-1], sp[-2]); break;
+      case Op::LoadLocal: *sp++ = bp[in.a]; break;
+      case Op::StoreLocal: bp[in.a] = std::move(*--sp); break;
+      case Op::LoadGlobal: *sp++ = globals[in.a]; break;
+      case Op::StoreGlobal: globals[in.a] = std::move(*--sp); break;
+      case Op::AddrLocal: sp++->p = bp + in.a; break;
+      case Op::AddrGlobal: sp++->p = globals + in.a; break;
+      case Op::LoadLocalOrdinal: sp++->i = bp[in.a].i; break;
+      case Op::LoadGlobalOrdinal: sp++->i = globals[in.a].i; break;
+      case Op::StoreLocalOrdinal: bp[in.a].i = (--sp)->i; break;
+      case Op::StoreGlobalOrdinal: globals[in.a].i = (--sp)->i; break;
+      case Op::StoreLocalNarrow: bp[in.a].i = Wrap((--sp)->i, static_cast<IntKind>(in.b)); break;
+      case Op::StoreGlobalNarrow: globals[in.a].i = Wrap((--sp)->i, static_cast<IntKind>(in.b)); break;
+      case Op::LoadRefOrdinal: {
+        const std::int64_t value = sp[-1].p->i;  // taken before the reference lets go of its array
+        sp[-1].Clear();
+        sp[-1].i = value;
+        break;
+      }
       case Op::LoadRef: {
-        Cell value = *sp_[-1].p;
-        sp_[-1] = std::move(value);
+        Cell value = *sp[-1].p;
+        sp[-1] = std::move(value);
         break;
       }
       case Op::StoreRef:
-        *sp_[-2].p = std::move(sp_[-1]);
-        sp_ -= 2;
-        sp_->Clear();
+        *sp[-2].p = std::move(sp[-1]);
+        sp -= 2;
+        sp->Clear();
         break;
       case Op::LoadBlock: {
-        if (stackEnd - sp_ < in.a + kStackMargin) throw ScriptFault(RuntimeError::StackOverflow);
-        const Cell reference = std::move(sp_[-1]);  // keeps the array it points into alive
-        --sp_;
-        for (std::int32_t k = 0; k < in.a; ++k) *sp_++ = reference.p[k];
+        if (!Room(sp + in.a + kStackMargin)) Fault(RuntimeError::StackOverflow, sp, bp, ip);
+        const Cell reference = std::move(sp[-1]);  // keeps the array it points into alive
+        --sp;
+        for (std::int32_t k = 0; k < in.a; ++k) *sp++ = reference.p[k];
         break;
       }
       case Op::StoreBlock: {
-        Cell* values = sp_ - in.a;
+        Cell* values = sp - in.a;
         Cell* target = values[-1].p;
         for (std::int32_t k = 0; k < in.a; ++k) target[k] = std::move(values[k]);
-        sp_ = values - 1;
-        sp_->Clear();
+        sp = values - 1;
+        sp->Clear();
         break;
       }
       case Op::StoreBlockLocal:
       case Op::StoreBlockGlobal: {
         const auto cells = static_cast<std::int32_t>(in.b);
-        Cell* values = sp_ - cells;
-        Cell* target = (in.op == Op::StoreBlockLocal ? bp_ : globals_.data()) + in.a;
+        Cell* values = sp - cells;
+        Cell* target = (in.op == Op::StoreBlockLocal ? bp : globals) + in.a;
         for (std::int32_t k = 0; k < cells; ++k) target[k] = std::move(values[k]);
-        sp_ = values;
+        sp = values;
         break;
       }
-      case Op::Field: sp_[-1].p += in.a; break;
+      case Op::Field: sp[-1].p += in.a; break;
       case Op::IndexStatic: {
         const ArrayBounds& bounds = script_.bounds[static_cast<std::size_t>(in.a)];
-        const std::int64_t given = (--sp_)->i;
-        const std::int64_t index = WrapSub(given, bounds.low);
-        if (given < bounds.low || static_cast<std::uint64_t>(index) >= static_cast<std::uint64_t>(bounds.count)) {
-          throw ScriptFault(RuntimeError::OutOfRange);
-        }
-        sp_[-1].p += index * bounds.elementCells;
+        std::int64_t offset = 0;
+        if (!ElementOffset(bounds, (--sp)->i, offset)) Fault(RuntimeError::OutOfRange, sp, bp, ip);
+        sp[-1].p += offset;
+        break;
+      }
+      case Op::IndexStaticLocal:
+      case Op::IndexStaticGlobal: {
+        const ArrayBounds& bounds = script_.bounds[static_cast<std::size_t>(in.a)];
+        std::int64_t offset = 0;
+        if (!ElementOffset(bounds, sp[-1].i, offset)) Fault(RuntimeError::OutOfRange, sp, bp, ip);
+        sp[-1].p = (in.op == Op::IndexStaticLocal ? bp : globals) + in.b + offset;
+        break;
+      }
+      case Op::LoadElementLocal:
+      case Op::LoadElementGlobal: {
+        const ArrayBounds& bounds = script_.bounds[static_cast<std::size_t>(in.a)];
+        std::int64_t offset = 0;
+        if (!ElementOffset(bounds, sp[-1].i, offset)) Fault(RuntimeError::OutOfRange, sp, bp, ip);
+        sp[-1].i = ((in.op == Op::LoadElementLocal ? bp : globals) + in.b + offset)->i;
         break;
       }
       case Op::IndexDynamic: {
-        const std::int64_t index = (--sp_)->i;
-        ArrayObject* array = ArrayOf(sp_[-1]);
-        if (!array || index < 0 || index >= array->Length()) throw ScriptFault(RuntimeError::OutOfRange);
-        sp_[-1].p = array->cells.data() + index * in.a;  // the cell keeps holding the array
+        const std::int64_t index = (--sp)->i;
+        ArrayObject* array = ArrayOf(sp[-1]);
+        if (!array || index < 0 || index >= array->Length()) Fault(RuntimeError::OutOfRange, sp, bp, ip);
+        sp[-1].p = array->cells.data() + index * in.a;  // the cell keeps holding the array
         break;
       }
-      case Op::Narrow: sp_[-1].i = Wrap(sp_[-1].i, static_cast<IntKind>(in.a)); break;
-      case Op::AddI: --sp_, sp_[-1].i = WrapAdd(sp_[-1].i, sp_->i); break;
-      case Op::SubI: --sp_, sp_[-1].i = WrapSub(sp_[-1].i, sp_->i); break;
-      case Op::MulI: --sp_, sp_[-1].i = WrapMul(sp_[-1].i, sp_->i); break;
+      case Op::Narrow: sp[-1].i = Wrap(sp[-1].i, static_cast<IntKind>(in.a)); break;
+      case Op::AddI: --sp, sp[-1].i = WrapAdd(sp[-1].i, sp->i); break;
+      case Op::SubI: --sp, sp[-1].i = WrapSub(sp[-1].i, sp->i); break;
+      case Op::MulI: --sp, sp[-1].i = WrapMul(sp[-1].i, sp->i); break;
       case Op::DivI:
       case Op::ModI: {
-        const std::int64_t divisor = (--sp_)->i;
-        std::int64_t& value = sp_[-1].i;
-        if (divisor == 0) throw ScriptFault(RuntimeError::DivisionByZero);
+        const std::int64_t divisor = (--sp)->i;
+        std::int64_t& value = sp[-1].i;
+        if (divisor == 0) Fault(RuntimeError::DivisionByZero, sp, bp, ip);
         if (divisor == -1) {
           value = in.op == Op::DivI ? WrapSub(0, value) : 0;  // Low(Int64) div -1 wraps
         } else {
@@ -230,76 +255,117 @@ void Executor::Execute() {
         }
         break;
       }
-      case Op::NegI: sp_[-1].i = WrapSub(0, sp_[-1].i); break;
-      case Op::AndI: --sp_, sp_[-1].i &= sp_->i; break;
-      case Op::OrI: --sp_, sp_[-1].i |= sp_->i; break;
-      case Op::XorI: --sp_, sp_[-1].i ^= sp_->i; break;
-      case Op::NotI: sp_[-1].i = ~sp_[-1].i; break;
-      case Op::NotB: sp_[-1].i ^= 1; break;
-      case Op::Shl:
-      case Op::Shr: {
-        const auto count = static_cast<unsigned>((--sp_)->i & (in.a - 1));
-        auto value = static_cast<std::uint64_t>(sp_[-1].i);
-        if (in.a == 32) value &= 0xFFFFFFFFu;
-        sp_[-1].i = static_cast<std::int64_t>(in.op == Op::Shl ? value << count : value >> count);
-        break;
-      }
-      case Op::AbsI: sp_[-1].i = sp_[-1].i < 0 ? WrapSub(0, sp_[-1].i) : sp_[-1].i; break;
-      case Op::OddI: sp_[-1].i &= 1; break;
-      case Op::EqI: --sp_, sp_[-1].i = sp_[-1].i == sp_->i; break;
-      case Op::NeI: --sp_, sp_[-1].i = sp_[-1].i != sp_->i; break;
-      case Op::LtI: --sp_, sp_[-1].i = sp_[-1].i < sp_->i; break;
-      case Op::LeI: --sp_, sp_[-1].i = sp_[-1].i <= sp_->i; break;
-      case Op::GtI: --sp_, sp_[-1].i = sp_[-1].i > sp_->i; break;
-      case Op::GeI: --sp_, sp_[-1].i = sp_[-1].i >= sp_->i; break;
-      case Op::AddF: --sp_, sp_[-1].f = Checked(sp_[-1].f + sp_->f); break;
-      case Op::SubF: --sp_, sp_[-1].f = Checked(sp_[-1].f - sp_->f); break;
-      case Op::MulF: --sp_, sp_[-1].f = Checked(sp_[-1].f * sp_->f); break;
-      case Op::DivF: --sp_, sp_[-1].f = Checked(sp_[-1].f / sp_->f); break;
-      case Op::NegF: sp_[-1].f = -sp_[-1].f; break;
-      case Op::AbsF: sp_[-1].f = std::fabs(sp_[-1].f); break;
-      case Op::IntToFloat: sp_[-1].f = static_cast<long double>(sp_[-1].i); break;
-      case Op::IntToFloatUnder: sp_[-2].f = static_cast<long double>(sp_[-2].i); break;
-      case Op::EqF: --sp_, sp_[-1].i = sp_[-1].f == sp_->f; break;
-      case Op::NeF: --sp_, sp_[-1].i = sp_[-1].f != sp_->f; break;
-      case Op::LtF: --sp_, sp_[-1].i = sp_[-1].f < sp_->f; break;
-      case Op::LeF: --sp_, sp_[-1].i = sp_[-1].f <= sp_->f; break;
-      case Op::GtF: --sp_, sp_[-1].i = sp_[-1].f > sp_->f; break;
-      case Op::GeF: --sp_, sp_[-1].i = sp_[-1].f >= sp_->f; break;
-      case Op::Concat: {
-        const std::string& tail = TextOf(sp_[-1]);
+      case Op::AddImm: sp[-1].i = WrapAdd(sp[-1].i, in.b); break;
+      case Op::MulImm: sp[-1].i = WrapMul(sp[-1].i, in.b); break;
+      case Op::AndImm: sp[-1].i &= in.b; break;
+      case Op::OrImm: sp[-1].i |= in.b; break;
+      case Op::XorImm: sp[-1].i ^= in.b; break;
+      case Op::AddToLocal: bp[in.a].i = Wrap(WrapAdd(bp[in.a].i, (--sp)->i), static_cast<IntKind>(in.b)); break;
+      case Op::AddToGlobal: globals[in.a].i = Wrap(WrapAdd(globals[in.a].i, (--sp)->i), static_cast<IntKind>(in.b)); break;
+      case Op::SubFromLocal: bp[in.a].i = Wrap(WrapSub(bp[in.a].i, (--sp)->i), static_cast<IntKind>(in.b)); break;
+      case Op::SubFromGlobal: globals[in.a].i = Wrap(WrapSub(globals[in.a].i, (--sp)->i), static_cast<IntKind>(in.b)); break;
+      case Op::AppendToLocal:
+      case Op::AppendToGlobal: {
+        Save(sp, bp, ip);  // the allocation may fail
+        Cell& target = (in.op == Op::AppendToLocal ? bp : globals)[in.a];
+        const std::string& tail = TextOf(sp[-1]);
         if (!tail.empty()) {
-          if (static_cast<std::int64_t>(TextOf(sp_[-2]).size() + tail.size()) > kMaxStringBytes) {
-            throw ScriptFault(RuntimeError::OutOfMemory);
+          if (static_cast<std::int64_t>(TextOf(target).size() + tail.size()) > kMaxStringBytes) {
+            Fault(RuntimeError::OutOfMemory, sp, bp, ip);
           }
-          if (!sp_[-2].h) {
-            sp_[-2] = sp_[-1];
+          if (!target.h) {
+            target = sp[-1];
           } else {
-            MutableText(sp_[-2]) += tail;
+            MutableText(target) += tail;  // in place when the variable alone holds its text
           }
         }
-        (--sp_)->Clear();
+        (--sp)->Clear();
         break;
       }
-      case Op::CharToString: SetText(sp_[-1], std::string(1, static_cast<char>(sp_[-1].i))); break;
-      case Op::CharToStringUnder: SetText(sp_[-2], std::string(1, static_cast<char>(sp_[-2].i))); break;
+      case Op::NegI: sp[-1].i = WrapSub(0, sp[-1].i); break;
+      case Op::AndI: --sp, sp[-1].i &= sp->i; break;
+      case Op::OrI: --sp, sp[-1].i |= sp->i; break;
+      case Op::XorI: --sp, sp[-1].i ^= sp->i; break;
+      case Op::NotI: sp[-1].i = ~sp[-1].i; break;
+      case Op::NotB: sp[-1].i ^= 1; break;
+      case Op::Shl:
+      case Op::Shr: {
+        const auto count = static_cast<unsigned>((--sp)->i & (in.a - 1));
+        auto value = static_cast<std::uint64_t>(sp[-1].i);
+        if (in.a == 32) value &= 0xFFFFFFFFu;
+        sp[-1].i = static_cast<std::int64_t>(in.op == Op::Shl ? value << count : value >> count);
+        break;
+      }
+      case Op::AbsI: sp[-1].i = sp[-1].i < 0 ? WrapSub(0, sp[-1].i) : sp[-1].i; break;
+      case Op::OddI: sp[-1].i &= 1; break;
+      case Op::EqI: --sp, sp[-1].i = sp[-1].i == sp->i; break;
+      case Op::NeI: --sp, sp[-1].i = sp[-1].i != sp->i; break;
+      case Op::LtI: --sp, sp[-1].i = sp[-1].i < sp->i; break;
+      case Op::LeI: --sp, sp[-1].i = sp[-1].i <= sp->i; break;
+      case Op::GtI: --sp, sp[-1].i = sp[-1].i > sp->i; break;
+      case Op::GeI: --sp, sp[-1].i = sp[-1].i >= sp->i; break;
+      case Op::AddF:
+      case Op::SubF:
+      case Op::MulF:
+      case Op::DivF: {
+        // A fault shows in the result (x/0, overflow), with the FPU's traps left masked.
+        const long double right = (--sp)->f;
+        long double& value = sp[-1].f;
+        value = in.op == Op::AddF ? value + right : in.op == Op::SubF ? value - right : in.op == Op::MulF ? value * right : value / right;
+        if (!std::isfinite(value)) Fault(RuntimeError::FloatingPointException, sp, bp, ip);
+        break;
+      }
+      case Op::NegF: sp[-1].f = -sp[-1].f; break;
+      case Op::AbsF: sp[-1].f = std::fabs(sp[-1].f); break;
+      case Op::IntToFloat: sp[-1].f = static_cast<long double>(sp[-1].i); break;
+      case Op::IntToFloatUnder: sp[-2].f = static_cast<long double>(sp[-2].i); break;
+      case Op::EqF: --sp, sp[-1].i = sp[-1].f == sp->f; break;
+      case Op::NeF: --sp, sp[-1].i = sp[-1].f != sp->f; break;
+      case Op::LtF: --sp, sp[-1].i = sp[-1].f < sp->f; break;
+      case Op::LeF: --sp, sp[-1].i = sp[-1].f <= sp->f; break;
+      case Op::GtF: --sp, sp[-1].i = sp[-1].f > sp->f; break;
+      case Op::GeF: --sp, sp[-1].i = sp[-1].f >= sp->f; break;
+      case Op::Concat: {
+        Save(sp, bp, ip);  // the allocation may fail
+        const std::string& tail = TextOf(sp[-1]);
+        if (!tail.empty()) {
+          if (static_cast<std::int64_t>(TextOf(sp[-2]).size() + tail.size()) > kMaxStringBytes) {
+            Fault(RuntimeError::OutOfMemory, sp, bp, ip);
+          }
+          if (!sp[-2].h) {
+            sp[-2] = sp[-1];
+          } else {
+            MutableText(sp[-2]) += tail;
+          }
+        }
+        (--sp)->Clear();
+        break;
+      }
+      case Op::CharToString:
+      case Op::CharToStringUnder: {
+        Save(sp, bp, ip);
+        Cell& cell = sp[in.op == Op::CharToString ? -1 : -2];
+        SetText(cell, std::string(1, static_cast<char>(cell.i)));
+        break;
+      }
       case Op::StringChar: {
-        const std::int64_t index = (--sp_)->i;
-        const std::string& text = TextOf(*sp_[-1].p);
-        if (index < 1 || index > static_cast<std::int64_t>(text.size())) throw ScriptFault(RuntimeError::OutOfStringRange);
+        const std::int64_t index = (--sp)->i;
+        const std::string& text = TextOf(*sp[-1].p);
+        if (index < 1 || index > static_cast<std::int64_t>(text.size())) Fault(RuntimeError::OutOfStringRange, sp, bp, ip);
         const auto value = static_cast<unsigned char>(text[static_cast<std::size_t>(index - 1)]);
-        sp_[-1].Clear();
-        sp_[-1].i = value;
+        sp[-1].Clear();
+        sp[-1].i = value;
         break;
       }
       case Op::SetStringChar: {
-        const char value = static_cast<char>(sp_[-1].i);
-        const std::int64_t index = sp_[-2].i;
-        Cell& target = *sp_[-3].p;
-        if (index < 1 || index > static_cast<std::int64_t>(TextOf(target).size())) throw ScriptFault(RuntimeError::OutOfStringRange);
+        Save(sp, bp, ip);  // the allocation may fail
+        const char value = static_cast<char>(sp[-1].i);
+        const std::int64_t index = sp[-2].i;
+        Cell& target = *sp[-3].p;
+        if (index < 1 || index > static_cast<std::int64_t>(TextOf(target).size())) Fault(RuntimeError::OutOfStringRange, sp, bp, ip);
         MutableText(target)[static_cast<std::size_t>(index - 1)] = value;
-        sp_ -= 3;
-        sp_->Clear();
+        sp -= 3;
+        sp->Clear();
         break;
       }
       case Op::EqS:
@@ -308,7 +374,7 @@ void Executor::Execute() {
       case Op::LeS:
       case Op::GtS:
       case Op::GeS: {
-        const int order = TextOf(sp_[-2]).compare(TextOf(sp_[-1]));
+        const int order = TextOf(sp[-2]).compare(TextOf(sp[-1]));
         bool result = false;
         switch (in.op) {
           case Op::EqS: result = order == 0; break;
@@ -318,58 +384,86 @@ void Executor::Execute() {
           case Op::GtS: result = order > 0; break;
           default: result = order >= 0; break;
         }
-        (--sp_)->Clear();
-        sp_[-1].Clear();
-        sp_[-1].i = result;
+        (--sp)->Clear();
+        sp[-1].Clear();
+        sp[-1].i = result;
         break;
       }
-      case Op::Jump:
-        if (in.a <= pc_ && stop_.load(std::memory_order_relaxed)) return;
-        pc_ = in.a;
-        continue;
       case Op::JumpIfFalse:
       case Op::JumpIfTrue:
-        if (((--sp_)->i != 0) == (in.op == Op::JumpIfTrue)) {
-          if (in.a <= pc_ && stop_.load(std::memory_order_relaxed)) return;
-          pc_ = in.a;
-          continue;
-        }
-        break;
+        if (((--sp)->i != 0) != (in.op == Op::JumpIfTrue)) break;
+        goto jump;
+      case Op::JumpUnlessEqI: sp -= 2; if (sp[0].i == sp[1].i) break; goto jump;
+      case Op::JumpUnlessNeI: sp -= 2; if (sp[0].i != sp[1].i) break; goto jump;
+      case Op::JumpUnlessLtI: sp -= 2; if (sp[0].i < sp[1].i) break; goto jump;
+      case Op::JumpUnlessLeI: sp -= 2; if (sp[0].i <= sp[1].i) break; goto jump;
+      case Op::JumpUnlessGtI: sp -= 2; if (sp[0].i > sp[1].i) break; goto jump;
+      case Op::JumpUnlessGeI: sp -= 2; if (sp[0].i >= sp[1].i) break; goto jump;
+      case Op::Jump:
+      jump:
+        if (in.a <= PcOf(ip) && stop_.load(std::memory_order_relaxed)) return Save(sp, bp, ip);
+        ip = At(in.a);
+        continue;
       case Op::JumpFalseElsePop:
       case Op::JumpTrueElsePop:
-        if ((sp_[-1].i != 0) == (in.op == Op::JumpTrueElsePop)) {
-          pc_ = in.a;
+        if ((sp[-1].i != 0) == (in.op == Op::JumpTrueElsePop)) {
+          ip = At(in.a);
           continue;
         }
-        --sp_;
+        --sp;
         break;
-      case Op::Call:
-        if (stop_.load(std::memory_order_relaxed)) return;
-        Enter(in.a, pc_ + 1);
+      case Op::NextUpLocal:
+      case Op::NextUpGlobal:
+      case Op::NextDownLocal:
+      case Op::NextDownGlobal: {
+        // The counter stops on the limit, never stepping past it, so the last value of its
+        // type ends the loop without overflow; a counter that the body moved beyond the
+        // limit ends it too.
+        std::int64_t& counter = (in.op == Op::NextUpLocal || in.op == Op::NextDownLocal ? bp : globals)[in.a].i;
+        const std::int64_t limit = bp[ForLimit(in.b)].i;
+        const bool up = in.op == Op::NextUpLocal || in.op == Op::NextUpGlobal;
+        if (up ? counter >= limit : counter <= limit) break;
+        counter += up ? 1 : -1;
+        if (stop_.load(std::memory_order_relaxed)) return Save(sp, bp, ip);
+        ip = At(ForBody(in.b));
         continue;
-      case Op::CallHost: CallHost(bindings_[static_cast<std::size_t>(in.a)]); break;
+      }
+      case Op::Call:
+        if (stop_.load(std::memory_order_relaxed)) return Save(sp, bp, ip);
+        Save(sp, bp, ip);
+        Enter(in.a, PcOf(ip) + 1);
+        sp = sp_;
+        bp = bp_;
+        ip = At(pc_);
+        continue;
+      case Op::CallHost:
+        Save(sp, bp, ip);
+        CallHost(bindings_[static_cast<std::size_t>(in.a)]);
+        sp = sp_;
+        break;
       case Op::Return: {
         const Frame frame = frames_.back();
         const std::int32_t resultCells = script_.routines[static_cast<std::size_t>(frame.routine)].resultCells;
-        Cell* keep = bp_ + resultCells;
-        while (sp_ > keep) (--sp_)->Clear();
+        Cell* keep = bp + resultCells;
+        while (sp > keep) (--sp)->Clear();
         frames_.pop_back();
-        if (frames_.empty()) return;
-        bp_ = frame.bp;
-        pc_ = frame.returnPc;
+        if (frames_.empty()) return Save(sp, bp, ip);
+        bp = frame.bp;
+        ip = At(frame.returnPc);
         continue;
       }
       case Op::ArrayLength: {
-        const ArrayObject* array = ArrayOf(sp_[-1]);
+        const ArrayObject* array = ArrayOf(sp[-1]);
         const std::int64_t length = array ? array->Length() : 0;
-        sp_[-1].Clear();
-        sp_[-1].i = length;
+        sp[-1].Clear();
+        sp[-1].i = length;
         break;
       }
       case Op::SetArrayLength: {
-        const std::int64_t length = std::max<std::int64_t>(sp_[-1].i, 0);
-        if (length > kMaxArrayElements) throw ScriptFault(RuntimeError::OutOfMemory);
-        Cell& target = *sp_[-2].p;
+        Save(sp, bp, ip);  // the allocation may fail
+        const std::int64_t length = std::max<std::int64_t>(sp[-1].i, 0);
+        if (length > kMaxArrayElements) Fault(RuntimeError::OutOfMemory, sp, bp, ip);
+        Cell& target = *sp[-2].p;
         ArrayObject* old = ArrayOf(target);
         const auto cells = static_cast<std::size_t>(length) * static_cast<std::size_t>(in.a);
         if (length == 0) {
@@ -385,33 +479,47 @@ void Executor::Execute() {
           }
           target.SetHeap(fresh);
         }
-        sp_ -= 2;
-        sp_->Clear();
+        sp -= 2;
+        sp->Clear();
         break;
       }
       case Op::StringLength: {
-        const auto length = static_cast<std::int64_t>(TextOf(sp_[-1]).size());
-        sp_[-1].Clear();
-        sp_[-1].i = length;
+        const auto length = static_cast<std::int64_t>(TextOf(sp[-1]).size());
+        sp[-1].Clear();
+        sp[-1].i = length;
         break;
       }
       case Op::SetStringLength: {
-        const std::int64_t length = std::max<std::int64_t>(sp_[-1].i, 0);
-        if (length > kMaxStringBytes) throw ScriptFault(RuntimeError::OutOfMemory);
-        Cell& target = *sp_[-2].p;
+        Save(sp, bp, ip);  // the allocation may fail
+        const std::int64_t length = std::max<std::int64_t>(sp[-1].i, 0);
+        if (length > kMaxStringBytes) Fault(RuntimeError::OutOfMemory, sp, bp, ip);
+        Cell& target = *sp[-2].p;
         if (length == 0) {
           target.Clear();
         } else {
           MutableText(target).resize(static_cast<std::size_t>(length), '\0');
         }
-        sp_ -= 2;
-        sp_->Clear();
+        sp -= 2;
+        sp->Clear();
         break;
       }
-      case Op::Count: throw ScriptFault(RuntimeError::HostException, "invalid instruction");
+      case Op::Count: Fault(RuntimeError::HostException, sp, bp, ip);
     }
-    ++pc_;
+    ++ip;
   }
+}
+
+void Executor::Fault(RuntimeError code, Cell* sp, Cell* bp, const Instruction* ip) {
+  Save(sp, bp, ip);
+  throw ScriptFault(code, code == RuntimeError::HostException ? "invalid instruction" : "");
+}
+
+bool Executor::Room(const Cell* top) { return top <= stack_.Ready() || stack_.Reach(top); }
+
+void Executor::Save(Cell* sp, Cell* bp, const Instruction* ip) {
+  sp_ = sp;
+  bp_ = bp;
+  pc_ = PcOf(ip);
 }
 
 }  // namespace tormix::script

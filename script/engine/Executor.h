@@ -10,6 +10,7 @@
 #include "script/engine/Bytecode.h"
 #include "script/engine/Cell.h"
 #include "script/engine/HostCall.h"
+#include "script/engine/ValueStack.h"
 
 namespace tormix::script {
 
@@ -57,6 +58,11 @@ class Executor {
   };
 
   void Execute();
+  void Save(Cell* sp, Cell* bp, const Instruction* ip);
+  bool Room(const Cell* top);
+  [[noreturn]] void Fault(RuntimeError code, Cell* sp, Cell* bp, const Instruction* ip);
+  const Instruction* At(std::int32_t pc) const { return script_.code.data() + pc; }
+  std::int32_t PcOf(const Instruction* ip) const { return static_cast<std::int32_t>(ip - script_.code.data()); }
   void Enter(std::int32_t routine, std::int32_t returnPc);
   void CallHost(const Binding& binding);
   void ReleaseStack();
@@ -66,7 +72,7 @@ class Executor {
   std::vector<Binding> bindings_;
   std::vector<Cell> strings_;  // the string constants, shared by every push
   std::vector<Cell> globals_;
-  std::vector<Cell> stack_;
+  ValueStack stack_;
   std::vector<Frame> frames_;
   Cell* sp_ = nullptr;
   Cell* bp_ = nullptr;

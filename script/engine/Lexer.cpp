@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "script/engine/NumberText.h"
+
 namespace tormix::script {
 namespace {
 
@@ -156,8 +158,9 @@ Token Lexer::Number(std::int32_t start) {
       while (std::isdigit(static_cast<unsigned char>(Peek()))) ++pos_;
     }
     token.kind = Tok::Real;
-    const std::string literal(text_.substr(static_cast<std::size_t>(start), pos_ - static_cast<std::size_t>(start)));
-    token.real = std::strtold(literal.c_str(), nullptr);
+    const std::string_view literal = text_.substr(static_cast<std::size_t>(start), pos_ - static_cast<std::size_t>(start));
+    token.real = ParseExtended(literal).value_or(0.0L);
+    if (!std::isfinite(token.real)) return Failure(start, "Floating point constant out of range");
     return token;
   }
   // Hexadecimal literals are 64-bit patterns ($FFFFFFFFFFFFFFFF is -1); decimal ones must

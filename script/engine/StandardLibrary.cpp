@@ -1,49 +1,16 @@
 #include "script/engine/StandardLibrary.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "script/engine/Compiler.h"
 #include "script/engine/Executor.h"
+#include "script/engine/NumberText.h"
 
 namespace tormix::script {
 namespace {
 
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
-constexpr std::int64_t kMaxStringBytes = std::int64_t{256} << 20;
-
-// Decimal with optional sign and leading blanks, or hexadecimal after '$' or "0x".
-bool ParseInteger(const std::string& text, std::int64_t& value) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  int radix = 10;
-  if (i < text.size() && text[i] == '$') {
-    radix = 16;
-    ++i;
-  } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-    radix = 16;
-    i += 2;
-  }
-  if (i >= text.size()) return false;
-  std::uint64_t magnitude = 0;
-  for (; i < text.size(); ++i) {
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
-    int digit = -1;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    if (radix == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    if (digit < 0) return false;
-    magnitude = magnitude * static_cast<unsigned>(radix) + static_cast<unsigned>(digit);
-    if (magnitude > (radix == 16 ? 0xFFFFFFFFull : 0x80000000ull)) return false;
-  }
-  if (radix == 10 && !negative && magnitude > 0x7FFFFFFFull) return false;
-  const auto signedValue = static_cast<std::int64_t>(magnitude);
-  value = radix == 16 ? static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude)) : (negative ? -signedValue : signedValue);
-  if (radix == 16 && negative) value = -value;
-  return true;
-}
 
 std::string Repeat(char c, std::int64_t count) {
   if (count <= 0) return {};
@@ -55,30 +22,6 @@ std::string Pad(const std::string& text, std::int64_t width, char fill, bool lef
   if (static_cast<std::int64_t>(text.size()) >= width) return text;
   const std::string padding = Repeat(fill, width - static_cast<std::int64_t>(text.size()));
   return left ? padding + text : text + padding;
-}
-
-// 15 significant digits without trailing zeros; exponent form outside 1E-5 .. 1E15.
-std::string FormatFloat(long double value) {
-  if (value == 0) return "0";
-  char buffer[64];
-  const long double magnitude = std::fabs(value);
-  if (magnitude >= 1e-5L && magnitude < 1e15L) {
-    std::snprintf(buffer, sizeof buffer, "%.15Lg", value);
-    std::string text = buffer;
-    if (text.find('e') == std::string::npos) return text;
-  }
-  std::snprintf(buffer, sizeof buffer, "%.14LE", value);
-  std::string text = buffer;
-  const auto e = text.find('E');
-  std::string mantissa = text.substr(0, e);
-  std::string exponent = text.substr(e + 1);
-  while (mantissa.back() == '0') mantissa.pop_back();
-  if (mantissa.back() == '.') mantissa.pop_back();
-  const char sign = exponent[0];
-  exponent.erase(0, 1);
-  while (exponent.size() > 1 && exponent[0] == '0') exponent.erase(0, 1);
-  while (exponent.size() < 3) exponent.insert(0, "0");
-  return mantissa + "E" + sign + exponent;
 }
 
 }  // namespace
@@ -130,16 +73,11 @@ void RegisterStandardLibrary(Executor& executor) {
   auto add = [&](const char* name, const char* pattern, HostFunction function) { executor.RegisterFunction(name, pattern, std::move(function)); };
   add("INTTOSTR", "si", [](HostCall& call) { call.ReturnStr(std::to_string(call.Int(0))); });
   add("STRTOINT", "is", [](HostCall& call) {
-    std::int64_t value = 0;
-    if (!ParseInteger(call.Str(0), value)) {
-      throw ScriptFault(RuntimeError::InvalidArgument, "'" + call.Str(0) + "' is not a valid integer value");
-    }
-    call.ReturnInt(value);
+    const auto value = ParseLongint(call.Str(0));
+    if (!value) throw ScriptFault(RuntimeError::InvalidArgument, "\"" + call.Str(0) + "\" is an invalid integer");
+    call.ReturnInt(*value);
   });
-  add("STRTOINTDEF", "isi", [](HostCall& call) {
-    std::int64_t value = 0;
-    call.ReturnInt(ParseInteger(call.Str(0), value) ? value : call.Int(1));
-  });
+  add("STRTOINTDEF", "isi", [](HostCall& call) { call.ReturnInt(ParseLongint(call.Str(0)).value_or(call.Int(1))); });
   add("COPY", "ssii", [](HostCall& call) {
     const std::string& text = call.Str(0);
     const std::int64_t from = std::max<std::int64_t>(call.Int(1), 1);
@@ -213,15 +151,12 @@ void RegisterStandardLibrary(Executor& executor) {
   add("INT", "ie", [toLongint](HostCall& call) { call.ReturnInt(toLongint(std::trunc(call.Float(0)))); });
   add("PI", "e", [](HostCall& call) { call.ReturnFloat(kPi); });
   add("STRTOFLOAT", "es", [](HostCall& call) {
-    const std::string& text = call.Str(0);
-    char* end = nullptr;
-    const long double value = std::strtold(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || text.find_first_of(",xXnN") != std::string::npos) {
-      throw ScriptFault(RuntimeError::InvalidArgument, "'" + text + "' is not a valid floating point value");
-    }
-    call.ReturnFloat(value);
+    const auto value = ParseExtended(call.Str(0));
+    if (!value) throw ScriptFault(RuntimeError::InvalidArgument, "\"" + call.Str(0) + "\" is an invalid float");
+    if (!std::isfinite(*value)) throw ScriptFault(RuntimeError::FloatingPointException);
+    call.ReturnFloat(*value);
   });
-  add("FLOATTOSTR", "se", [](HostCall& call) { call.ReturnStr(FormatFloat(call.Float(0))); });
+  add("FLOATTOSTR", "se", [](HostCall& call) { call.ReturnStr(FormatExtended(call.Float(0))); });
   add("PADL", "ssi", [](HostCall& call) { call.ReturnStr(Pad(call.Str(0), call.Int(1), ' ', true)); });
   add("PADR", "ssi", [](HostCall& call) { call.ReturnStr(Pad(call.Str(0), call.Int(1), ' ', false)); });
   add("PADZ", "ssi", [](HostCall& call) { call.ReturnStr(Pad(call.Str(0), call.Int(1), '0', true)); });

@@ -103,18 +103,6 @@ bool KindSigned(IntKind kind) {
   return kind == IntKind::S8 || kind == IntKind::S16 || kind == IntKind::S32 || kind == IntKind::S64;
 }
 
-std::int64_t Wrap(std::int64_t value, IntKind kind) {
-  switch (kind) {
-    case IntKind::S8: return static_cast<std::int8_t>(value);
-    case IntKind::U8: return static_cast<std::uint8_t>(value);
-    case IntKind::S16: return static_cast<std::int16_t>(value);
-    case IntKind::U16: return static_cast<std::uint16_t>(value);
-    case IntKind::S32: return static_cast<std::int32_t>(value);
-    case IntKind::U32: return static_cast<std::uint32_t>(value);
-    default: return value;
-  }
-}
-
 bool SameType(const Type* a, const Type* b) {
   if (a == b) return true;
   // Predefined aliases (Integer = Longint) share one descriptor; an ordinal subrange is its

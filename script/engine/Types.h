@@ -70,7 +70,22 @@ std::int64_t KindLow(IntKind kind);
 std::int64_t KindHigh(IntKind kind);
 int KindBits(IntKind kind);
 bool KindSigned(IntKind kind);
-std::int64_t Wrap(std::int64_t value, IntKind kind);
+// Two's-complement arithmetic on 64 bits, wrapping as the machine does.
+inline std::int64_t WrapAdd(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b)); }
+inline std::int64_t WrapSub(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b)); }
+inline std::int64_t WrapMul(std::int64_t a, std::int64_t b) { return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b)); }
+
+inline std::int64_t Wrap(std::int64_t value, IntKind kind) {
+  switch (kind) {
+    case IntKind::S8: return static_cast<std::int8_t>(value);
+    case IntKind::U8: return static_cast<std::uint8_t>(value);
+    case IntKind::S16: return static_cast<std::int16_t>(value);
+    case IntKind::U16: return static_cast<std::uint16_t>(value);
+    case IntKind::S32: return static_cast<std::int32_t>(value);
+    case IntKind::U32: return static_cast<std::uint32_t>(value);
+    default: return value;
+  }
+}
 
 // Two types that a var argument or an assignment between composites accepts as the same.
 bool SameType(const Type* a, const Type* b);

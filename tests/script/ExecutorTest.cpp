@@ -72,7 +72,7 @@ TEST(ScriptCompiler, DisassemblyNamesTheInstructionsAndTheirPositions) {
   compiler.SetOnUses(UseUnit);
   ASSERT_TRUE(compiler.Compile("var i: Integer;\nbegin\n  i := i + 1;\n  AddMsg('x');\nend."));
   const std::string listing = Disassemble(compiler.Output());
-  EXPECT_NE(listing.find("AddI"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("AddToGlobal"), std::string::npos) << listing;
   EXPECT_NE(listing.find("CallHost"), std::string::npos) << listing;
   EXPECT_NE(listing.find("import 0 ADDMSG \"-s\""), std::string::npos) << listing;
 }
