@@ -43,6 +43,7 @@ void Executor::RegisterFunction(const std::string& upperName, const std::string&
 
 LoadResult Executor::Load(const std::string& data) {
   loaded_ = false;
+  stop_.store(false, std::memory_order_relaxed);
   bindings_.clear();
   try {
     if (!script_.Deserialize(data)) {
@@ -80,7 +81,6 @@ LoadResult Executor::Load(const std::string& data) {
 bool Executor::Run() {
   exceptionCode_ = RuntimeError::None;
   exceptionText_.clear();
-  stop_.store(false, std::memory_order_relaxed);
   if (!loaded_) return false;
   try {
     if (stack_.empty()) stack_.resize(kStackCells + kStackReserve);
