@@ -46,13 +46,16 @@ void SendBits(Session& session, const I2cBus& bus, std::uint8_t byte) {
   }
 }
 
-// The device's acknowledge: true when it held SDA low during the ninth clock.
+// The device's acknowledge: true when it held SDA low during the ninth clock. The clock
+// wait after SCL falls keeps its low time: the next byte's first bit would otherwise raise
+// SCL again two port accesses later, shorter than a chip's minimum.
 bool AcknowledgeClock(Session& session, const I2cBus& bus) {
   bus.SdaHigh(session);
   bus.SclHigh(session);
   BitWait(session, bus);
   const bool released = bus.SdaRead(session);
   bus.SclLow(session);
+  BitWait(session, bus);
   return !released;
 }
 

@@ -347,7 +347,11 @@ void Executor::Execute() {
         if (stop_.load(std::memory_order_relaxed)) return;
         Enter(in.a, pc_ + 1);
         continue;
-      case Op::CallHost: CallHost(bindings_[static_cast<std::size_t>(in.a)]); break;
+      case Op::CallHost:
+        // A stopped script drives nothing more: a host call may touch the hardware.
+        if (stop_.load(std::memory_order_relaxed)) return;
+        CallHost(bindings_[static_cast<std::size_t>(in.a)]);
+        break;
       case Op::Return: {
         const Frame frame = frames_.back();
         const std::int32_t resultCells = script_.routines[static_cast<std::size_t>(frame.routine)].resultCells;
