@@ -96,12 +96,21 @@ bool ScriptRunner::Load(const std::string& code) {
 // thread, before the thread exists: a second Run finds the first already running, and the
 // COM port's warning box is never opened from the script thread.
 void ScriptRunner::Start() {
-  const bool comWasOpen = session_.Com.ComHandle != kInvalidFileHandle;
-  OpenComPortDirect9600(session_);
-  openedCom_ = !comWasOpen && session_.Com.ComHandle != kInvalidFileHandle;
-  threadFault_.clear();
-  windows_.RunningChanged(true);
-  thread_ = std::make_unique<TExecScript>(ui_, [this] { Execute(); }, [this] { ScriptTerminated(); });
+  try {
+    const bool comWasOpen = session_.Com.ComHandle != kInvalidFileHandle;
+    OpenComPortDirect9600(session_);
+    openedCom_ = !comWasOpen && session_.Com.ComHandle != kInvalidFileHandle;
+    threadFault_.clear();
+    windows_.RunningChanged(true);
+    thread_ = std::make_unique<TExecScript>(ui_, [this] { Execute(); }, [this] { ScriptTerminated(); });
+  } catch (...) {
+    // Nothing runs: the adapter and the port go back as they were.
+    if (openedCom_) CloseComPort(session_);
+    openedCom_ = false;
+    executor_.reset();
+    session_.ReleaseHardware();
+    throw;
+  }
 }
 
 void ScriptRunner::Execute() {
