@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 #include "devices/eeprom/i2c.h"
 #include "devices/programmer.h"
@@ -30,13 +31,17 @@ class RecordingWindows final : public ScriptWindows {
   void ShowErrorAt(std::int32_t position) override { errorsAt.push_back(position); }
   void RunningChanged(bool isRunning) override { running.push_back(isRunning); }
   void HideMessageWindow() override {}
-  HexDocument* ActiveImage() override { return image; }
+  HexDocument* ActiveImage() override {
+    if (imageFails) throw std::runtime_error("the document went away");
+    return image;
+  }
   void ShowHexEditor(bool) override {}
 
   std::vector<std::string> pane;
   std::vector<std::int32_t> errorsAt;
   std::vector<bool> running;
   HexDocument* image = nullptr;
+  bool imageFails = false;
   std::function<void(const std::string&)> onLine;
 };
 
@@ -152,6 +157,12 @@ TEST_F(ScriptRun, TheHexEditorFunctionsWorkOnTheActiveImage) {
   Run("begin SetSizeHexEdit(16); SetByteHexEdit(3, $5A); AddMsg(inttostr(GetSizeHexEdit) + ' ' + inttostr(GetByteHexEdit(3))); end.");
   EXPECT_EQ(Messages().back(), "16 90");
   EXPECT_EQ(image.GetByte(3), 0x5A);
+
+  // What fails on the user-interface thread ends the run with its message, not the program.
+  windows_.imageFails = true;
+  EXPECT_EQ(Run("begin AddMsgDebug('a'); GetSizeHexEdit; AddMsgDebug('b'); end."),
+            (Lines{"Succesfully compiled", "a", "[Runtime Error] : the document went away in 0 at 24"}));
+  EXPECT_FALSE(session().HardwareBusy());
 }
 
 TEST_F(ScriptRun, AHostFunctionThatIsNotThereFailsTheLoad) {
