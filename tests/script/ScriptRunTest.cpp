@@ -5,13 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
+#include <sstream>
 #include <stdexcept>
 
 #include "devices/eeprom/i2c.h"
 #include "devices/programmer.h"
 #include "editor/HexDocument.h"
 #include "ports/ComPort.h"
+#include "script/HostDeclarations.h"
+#include "script/HostFunctions.h"
+#include "script/engine/Compiler.h"
+#include "script/engine/StandardLibrary.h"
 #include "session/UiQueue.h"
 #include "tests/bench/ProbeTarget.h"
 #include "tests/support/BenchSession.h"
@@ -247,6 +253,79 @@ begin
 end.)");
   EXPECT_EQ(Messages(), (Lines{"C0C1C2C3"}));
   EXPECT_EQ(windows_.pane.back(), "Successfully executed");
+}
+
+}  // namespace
+}  // namespace tormix::script
+
+namespace tormix::script {
+namespace {
+
+// A call of the declared routine with a plain argument of each parameter's type, var
+// parameters given variables: what a script may write for it.
+std::string CallOf(const std::string& declaration, std::string& variables) {
+  const std::size_t open = declaration.find('(');
+  const std::size_t nameStart = declaration.find(' ') + 1;
+  const std::size_t nameEnd = declaration.find_first_of("(:;", nameStart);
+  std::string call = declaration.substr(nameStart, nameEnd - nameStart);
+  if (open == std::string::npos) return call;
+  std::string arguments;
+  std::istringstream groups(declaration.substr(open + 1, declaration.find(')') - open - 1));
+  for (std::string group; std::getline(groups, group, ';');) {
+    std::istringstream words(group);
+    std::string word;
+    std::vector<std::string> names;
+    bool isVar = false;
+    std::string type;
+    while (words >> word) {
+      if (word == "var") {
+        isVar = true;
+      } else if (word.back() == ':' || word == ":") {
+        if (word != ":") names.push_back(word.substr(0, word.size() - 1));
+        words >> type;
+      } else if (type.empty()) {
+        for (std::istringstream parts(word); std::getline(parts, word, ',');) {
+          if (!word.empty()) names.push_back(word);
+        }
+      }
+    }
+    for (const std::string& name : names) {
+      std::string lower = type;
+      std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      std::string value = lower == "string" ? "''" : lower == "boolean" ? "False" : "0";
+      if (isVar) {
+        value = "v" + std::to_string(variables.size()) + "_" + name;
+        variables += value + ": " + type + "; ";
+      }
+      arguments += (arguments.empty() ? "" : ", ") + value;
+    }
+  }
+  return call + "(" + arguments + ")";
+}
+
+// Every function of the declaration table is bound with the parameters it is declared
+// with, so a script calling it loads; the SPI family's are the ones still missing.
+TEST(ScriptHost, BindsEveryDeclaredFunctionButTheSpiOnes) {
+  auto bench = fixtures::BenchSession::WithProfile("adapter = i2c\n");
+  UiQueue ui;
+  RecordingWindows windows;
+  StopFlag stop;
+  HostContext host{bench->session(), ui, windows, stop};
+  for (const HostDeclaration& declared : HostDeclarations()) {
+    std::string variables;
+    const std::string call = CallOf(declared.declaration, variables);
+    const std::string text = (variables.empty() ? "" : "var " + variables) + "begin " + call + "; end.";
+    Compiler compiler;
+    compiler.SetOnUses(UseUnit);
+    std::string code;
+    ASSERT_TRUE(compiler.Compile(text) && compiler.GetOutput(code)) << text;
+    Executor executor;
+    RegisterStandardLibrary(executor);
+    RegisterHostFunctions(executor, host);
+    const bool spi = declared.name.find("SPI") != std::string::npos;
+    EXPECT_EQ(executor.Load(code), spi ? LoadResult::UnknownFunction : LoadResult::Loaded)
+        << text << ": " << executor.LoadFailure();
+  }
 }
 
 }  // namespace
