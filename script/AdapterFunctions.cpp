@@ -40,7 +40,7 @@ std::int32_t ClampToInteger(std::int64_t value) {
 
 }  // namespace
 
-void RegisterAdapterFunctions(Executor& executor, HostContext& host) {
+void RegisterAdapterFunctions(Executor& executor, const HostContext& host) {
   Session& session = host.session;
   for (std::size_t n = 0; n < kOutputHigh.size(); ++n) {
     const std::string name = "OUT" + std::to_string(n + 1);

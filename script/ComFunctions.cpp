@@ -25,7 +25,7 @@ constexpr std::array<ComLine, 3> kLines{{
 
 }  // namespace
 
-void RegisterComFunctions(Executor& executor, HostContext& host) {
+void RegisterComFunctions(Executor& executor, const HostContext& host) {
   Session& session = host.session;
   for (const ComLine& line : kLines) {
     const ComLineOperation high = line.high;

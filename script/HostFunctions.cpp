@@ -7,7 +7,7 @@
 
 namespace tormix::script {
 
-void RegisterHostFunctions(Executor& executor, HostContext& host) {
+void RegisterHostFunctions(Executor& executor, const HostContext& host) {
   RegisterWindowFunctions(executor, host);
   RegisterAdapterFunctions(executor, host);
   RegisterComFunctions(executor, host);

@@ -22,13 +22,13 @@ struct HostContext {
 };
 
 // Every host function of the declaration table (HostDeclarations), bound by its name.
-void RegisterHostFunctions(Executor& executor, HostContext& host);
+void RegisterHostFunctions(Executor& executor, const HostContext& host);
 
 // By role, each in a file of its own.
-void RegisterWindowFunctions(Executor& executor, HostContext& host);   // messages, hex editor, analyser
-void RegisterAdapterFunctions(Executor& executor, HostContext& host);  // lines, power, waits, ports
-void RegisterComFunctions(Executor& executor, HostContext& host);
-void RegisterI2cFunctions(Executor& executor, HostContext& host);
+void RegisterWindowFunctions(Executor& executor, const HostContext& host);   // messages, hex editor, analyser
+void RegisterAdapterFunctions(Executor& executor, const HostContext& host);  // lines, power, waits, ports
+void RegisterComFunctions(Executor& executor, const HostContext& host);
+void RegisterI2cFunctions(Executor& executor, const HostContext& host);
 // IntToHex, which needs nothing of the host.
 void RegisterFormatFunctions(Executor& executor);
 

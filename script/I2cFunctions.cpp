@@ -75,7 +75,7 @@ void ResetI2c(Session& session) {
   Configure(session, kDefaultClockTime, kDefaultWriteTime);
 }
 
-void RegisterI2cFunctions(Executor& executor, HostContext& host) {
+void RegisterI2cFunctions(Executor& executor, const HostContext& host) {
   Session& session = host.session;
   const I2cBus& bus = I2cBus::Of(session);
   executor.RegisterFunction("CONFIGI2C", "-ii", [&session](HostCall& call) { Configure(session, call.Int(0), call.Int(1)); });

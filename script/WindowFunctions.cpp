@@ -10,7 +10,7 @@ namespace tormix::script {
 
 namespace {
 
-void RegisterMessageFunctions(Executor& executor, HostContext& host) {
+void RegisterMessageFunctions(Executor& executor, const HostContext& host) {
   UiThread& ui = host.ui;
   MessageLog& log = host.session.Messages();
   ScriptWindows& windows = host.windows;
@@ -25,7 +25,7 @@ void RegisterMessageFunctions(Executor& executor, HostContext& host) {
   });
 }
 
-void RegisterHexEditFunctions(Executor& executor, HostContext& host) {
+void RegisterHexEditFunctions(Executor& executor, const HostContext& host) {
   UiThread& ui = host.ui;
   ScriptWindows& windows = host.windows;
   // Runs `use` on the active image inside one call on the user-interface thread; nothing
@@ -72,7 +72,7 @@ void RegisterHexEditFunctions(Executor& executor, HostContext& host) {
 // The analyser window is not part of the program yet, so there is never an active
 // analyser page: each function answers as it does without one, and the sample position
 // keeps its value.
-void RegisterAnalyserFunctions(Executor& executor, HostContext& host) {
+void RegisterAnalyserFunctions(Executor& executor, const HostContext& host) {
   ScriptSettings& settings = ScriptSettings::Of(host.session);
   auto noPage = [](HostCall& call) { call.ReturnBool(false); };
   executor.RegisterFunction("GETSAMPLE", "oi@o@o@o@o", noPage);
@@ -92,7 +92,7 @@ void RegisterAnalyserFunctions(Executor& executor, HostContext& host) {
 
 }  // namespace
 
-void RegisterWindowFunctions(Executor& executor, HostContext& host) {
+void RegisterWindowFunctions(Executor& executor, const HostContext& host) {
   RegisterMessageFunctions(executor, host);
   RegisterHexEditFunctions(executor, host);
   RegisterAnalyserFunctions(executor, host);

@@ -98,16 +98,23 @@ TEST_F(ScriptRun, TheScriptsMessagesGoToTheirWindowsInOrder) {
 }
 
 TEST_F(ScriptRun, AStoppedScriptIsReportedAsExecuted) {
-  // Stop while the script spins in its own loop, and while it busy-waits for 100 s.
-  for (const char* body : {"while True do ;", "Wait(100000000); AddMsgDebug('waited');"}) {
-    windows_.onLine = [this](const std::string& line) {
-      if (line == "go") runner_->Stop();
-    };
-    const simpc::VirtualTime start = bench_->Now();
-    EXPECT_EQ(Run(std::string("begin AddMsgDebug('go'); ") + body + " end."),
-              (Lines{"Succesfully compiled", "go", "Successfully executed"}))
-        << body;
-    EXPECT_LT(bench_->Now() - start, simpc::kNanosecondsPerSecond) << body;
+  // Stop or Pause while the script spins in its own loop, and while it busy-waits for 100 s.
+  for (const bool pause : {false, true}) {
+    for (const char* body : {"while True do ;", "Wait(100000000); AddMsgDebug('waited');"}) {
+      windows_.onLine = [this, pause](const std::string& line) {
+        if (line != "go") return;
+        if (pause) {
+          runner_->Pause();
+        } else {
+          runner_->Stop();
+        }
+      };
+      const simpc::VirtualTime start = bench_->Now();
+      EXPECT_EQ(Run(std::string("begin AddMsgDebug('go'); ") + body + " end."),
+                (Lines{"Succesfully compiled", "go", "Successfully executed"}))
+          << body;
+      EXPECT_LT(bench_->Now() - start, simpc::kNanosecondsPerSecond) << body;
+    }
   }
 }
 
