@@ -140,13 +140,6 @@ for i = 2, 300000 do
 end
 print(a[1] .. ' ' .. a[150000] .. ' ' .. a[300000]))"};
 
-class Lines final : public ScriptMessageSink {
- public:
-  void AddMsg(const std::string& line) override { text += line + '\n'; }
-  void AddMsgDebug(const std::string& line) override { text += line + '\n'; }
-  std::string text;
-};
-
 // Compiles, loads and runs; the printed lines, or empty on any failure.
 std::string RunEngine(const std::string& source) {
   Compiler compiler;
@@ -154,11 +147,12 @@ std::string RunEngine(const std::string& source) {
   std::string code;
   if (!compiler.Compile(source) || !compiler.GetOutput(code)) return {};
   Executor executor;
-  Lines lines;
+  std::string lines;
   RegisterStandardLibrary(executor);
-  RegisterTextFunctions(executor, lines);
+  // The programs print with AddMsg only; the engine's cost is what is measured, not a host's.
+  executor.RegisterFunction("ADDMSG", "-s", [&lines](HostCall& call) { lines += call.Str(0) + '\n'; });
   if (executor.Load(code) != LoadResult::Loaded || !executor.Run()) return {};
-  return lines.text;
+  return lines;
 }
 
 std::string RunLua(const std::string& path) {

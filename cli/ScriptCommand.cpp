@@ -1,68 +1,93 @@
+// script: runs a script as the script editor's Run does, on the bench or the ports the
+// common options choose, with the whole host; the pane's and the message window's lines go
+// to standard output.
 #include <fstream>
 #include <ostream>
 #include <sstream>
 
+#include "cli/BreakOnInterrupt.h"
+#include "cli/CliSession.h"
 #include "cli/Commands.h"
+#include "cli/ConsoleScriptWindows.h"
+#include "cli/RunFiles.h"
 #include "script/HostDeclarations.h"
-#include "script/HostFunctions.h"
+#include "script/ScriptRunner.h"
 #include "script/engine/Compiler.h"
 #include "script/engine/Disassembler.h"
-#include "script/engine/Executor.h"
-#include "script/engine/StandardLibrary.h"
+#include "session/UiQueue.h"
 
 namespace tormix::cli {
 namespace {
 
-// AddMsg and AddMsgDebug each print their line on standard output.
-class ConsoleScriptMessages final : public script::ScriptMessageSink {
- public:
-  explicit ConsoleScriptMessages(std::ostream& out) : out_(out) {}
-  void AddMsg(const std::string& line) override { out_ << line << '\n'; }
-  void AddMsgDebug(const std::string& line) override { out_ << line << '\n'; }
+std::string ReadScript(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  if (!file || !(text << file.rdbuf())) {
+    // An empty file reads as a failed stream insertion too; it is a script that fails to
+    // compile, not an unreadable file.
+    if (!file.is_open() || file.bad()) throw UsageError("cannot read \"" + path + "\"");
+  }
+  return text.str();
+}
 
- private:
-  std::ostream& out_;
-};
+void PrintDisassembly(std::ostream& out, const std::string& text) {
+  script::Compiler compiler;
+  compiler.SetOnUses(script::UseUnit);
+  if (compiler.Compile(text)) out << script::Disassemble(compiler.Output());
+}
+
+int RunScript(CommandContext& context) {
+  const CommandLine& line = context.line;
+  const std::string& path = line.Require(0, "the script file");
+  if (line.Positional().size() > 1) throw UsageError("unexpected \"" + line.Positional()[1] + "\" after the script file");
+  const std::string text = ReadScript(path);
+  CheckRunFiles(line);
+
+  CliSession cli(context);
+  Session* session = cli.Get();
+  if (!session) return kExitUsage;
+  // For this run only; a script's own lines are the printer-port adapter's whatever it says.
+  if (line.Flag("serial-programmer")) session->portSettings.TormixSerialProgrammer = true;
+  if (line.Flag("disassemble")) PrintDisassembly(context.out, text);
+
+  UiQueue mainThread;
+  session->SetUiThread(&mainThread);
+  ConsoleScriptWindows windows(context.out);
+  script::ScriptRunner runner(*session, windows);
+  BreakOnInterrupt interrupt(session->BreakFlag);
+  session->BreakFlag.Clear();
+  context.operationBegun = true;
+  runner.Run(text);
+  // Ctrl-C is Stop: the script ends at its next instruction or wait, reported as a run
+  // that finished, but the command did not run it to its end.
+  bool interrupted = false;
+  mainThread.WaitUntil([&] {
+    if (session->BreakFlag.IsSet() && runner.Running()) {
+      interrupted = true;
+      runner.Stop();
+    }
+    return !runner.Running();
+  });
+  if (runner.LastOutcome() == script::RunOutcome::NotLoaded && !runner.LoadFailure().empty()) {
+    context.err << "note: " << runner.LoadFailure() << '\n';
+  }
+  const bool executed = runner.LastOutcome() == script::RunOutcome::Executed && !interrupted;
+  const bool saved = SaveRunFiles(context.err, *session, std::nullopt, HexDocument());
+  return executed && saved ? kExitSuccess : kExitDeviceFailure;
+}
 
 }  // namespace
 
 Command ScriptCommand() {
   return {"script",
           "FILE.usc",
-          "compile and run a script; its messages go to standard output, the compiler's to standard error",
-          {{"disassemble", "", "print the compiled code before running it"}},
-          [](CommandContext& context) {
-            const std::string& path = context.line.Require(0, "the script file");
-            std::ifstream file(path, std::ios::binary);
-            std::ostringstream text;
-            if (!file || !(text << file.rdbuf())) {
-              // An empty file reads as a failed stream insertion too; it is a script that
-              // fails to compile, not an unreadable file.
-              if (!file.is_open() || file.bad()) throw UsageError("cannot read \"" + path + "\"");
-            }
-            script::Compiler compiler;
-            compiler.SetOnUses(script::UseUnit);
-            const bool compiled = compiler.Compile(text.str());
-            for (const script::CompilerMessage& message : compiler.Messages()) context.err << message.text << '\n';
-            std::string code;
-            if (!compiled || !compiler.GetOutput(code)) return kExitDeviceFailure;
-            if (context.line.Flag("disassemble")) context.out << script::Disassemble(compiler.Output());
-
-            script::Executor executor;
-            ConsoleScriptMessages messages(context.out);
-            script::RegisterStandardLibrary(executor);
-            script::RegisterTextFunctions(executor, messages);
-            if (executor.Load(code) != script::LoadResult::Loaded) {
-              context.err << "[Error] : Could not load data (" << executor.LoadFailure() << ")\n";
-              return kExitDeviceFailure;
-            }
-            if (!executor.Run()) {
-              context.err << script::RuntimeErrorLine(executor) << '\n';
-              return kExitDeviceFailure;
-            }
-            return kExitSuccess;
-          },
-          "tormix-cli script blink.usc"};
+          "compile and run a script on the adapter; the run's messages and the script's own go to standard output",
+          {{"disassemble", "", "print the compiled code before running it"},
+           {"chip", "NAME", "the bench's socket: none (the default) or a part"},
+           {"chip-image", "FILE", "the socket chip's memory as raw bytes, kept between runs"},
+           {"serial-programmer", "", "set the Tormix Serial Programmer mode for this run (a script's lines stay the adapter's)"}},
+          RunScript,
+          "tormix-cli script read24c02.usc --chip 24C02 --chip-image chip.bin"};
 }
 
 }  // namespace tormix::cli

@@ -13,6 +13,10 @@
 
 namespace tormix {
 
+// Why an operation or a script does not start: the adapter has one owner at a time.
+inline constexpr char kAdapterBusyText[] =
+    "The adapter is busy: another operation or a script is using it. Try again when it has finished.";
+
 // What every family module offers the programmer panel and the other front ends: the
 // document's image it works on, the device row and range it is set to, its panel,
 // SetDevice, and the device operations.
@@ -27,9 +31,14 @@ class TFamilyFrame {
   virtual void SetDevice(DeviceRow row) = 0;
 
   // Runs the operation on the chosen device; NotSupported (and nothing run) when the
-  // device has no such operation.
+  // device has no such operation, Failed with a warning when another activity holds the
+  // adapter.
   OperationResult Perform(DeviceOperation operation) {
     if (!Supports(operation)) return OperationResult::NotSupported;
+    if (session_.HardwareBusy()) {
+      ShowWarning(session_.Ui(), kAdapterBusyText);
+      return OperationResult::Failed;
+    }
     return Execute(operation) ? OperationResult::Done : OperationResult::Failed;
   }
   // Whether the chosen device has the operation. A module without operations (the group

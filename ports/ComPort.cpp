@@ -41,14 +41,26 @@ void ClearBits(Session& session, std::uint16_t port, std::uint8_t bits) {
   ports.Out8(port, static_cast<std::uint8_t>(ports.In8(port) & ~bits));
 }
 
-// Polls the line-status register up to `polls` times for `bits`.
-bool PollLineStatus(Session& session, std::uint8_t bits, std::uint32_t polls) {
+// Polls the line-status register up to `polls` times for `bits`, and no longer once `stop`
+// (when given) is set.
+bool PollLineStatus(Session& session, std::uint8_t bits, std::uint32_t polls, const StopFlag* stop = nullptr) {
   PortBus& ports = session.Ports();
   const std::uint16_t lineStatus = session.Com.LineStatusRegister;
   for (std::uint32_t i = 0; i < polls; ++i) {
     if (ports.In8(lineStatus) & bits) return true;
+    if (stop && stop->IsSet()) return false;
   }
   return false;
+}
+
+bool WriteByteWithin(Session& session, std::uint8_t byte, const StopFlag* stop) {
+  if (!IsOpen(session) || !HasUart(session)) return false;
+  PortBus& ports = session.Ports();
+  ports.In8(session.Com.DataRegister);
+  // Bounded, so that a transmitter that never empties cannot hang the program.
+  if (!PollLineStatus(session, kLsrThrEmpty, kComPollLimit, stop)) return false;
+  ports.Out8(session.Com.DataRegister, byte);
+  return true;
 }
 
 // The open shared by both ways of using the port; the settings have 8N1 at `baud`.
@@ -176,14 +188,10 @@ bool SetComDivisor(Session& session, std::uint32_t baud) {
   return true;
 }
 
-bool ComWriteByte(Session& session, std::uint8_t byte) {
-  if (!IsOpen(session) || !HasUart(session)) return false;
-  PortBus& ports = session.Ports();
-  ports.In8(session.Com.DataRegister);
-  // Bounded, so that a transmitter that never empties cannot hang the program.
-  if (!PollLineStatus(session, kLsrThrEmpty, kComPollLimit)) return false;
-  ports.Out8(session.Com.DataRegister, byte);
-  return true;
+bool ComWriteByte(Session& session, std::uint8_t byte) { return WriteByteWithin(session, byte, nullptr); }
+
+bool ComWriteByte(Session& session, std::uint8_t byte, const StopFlag& stop) {
+  return WriteByteWithin(session, byte, &stop);
 }
 
 bool ComReadByteTimeout(Session& session, std::uint8_t& byte, std::uint32_t count) {

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "session/Session.h"
+#include "session/StopFlag.h"
 
 namespace tormix {
 
@@ -61,6 +62,9 @@ bool SetComDivisor(Session& session, std::uint32_t baud);
 // writes the byte. ComReadByte waits for a received byte. Each wait polls the line-status
 // register at most kComPollLimit times, and gives false past that.
 bool ComWriteByte(Session& session, std::uint8_t byte);
+// As ComWriteByte, and its wait also ends (false) once `stop` is set: for a script, whose
+// Stop must not wait out a million polls.
+bool ComWriteByte(Session& session, std::uint8_t byte, const StopFlag& stop);
 bool ComReadByte(Session& session, std::uint8_t& byte);
 // As ComReadByte with at most count - 1 polls: count 0 and 1 give false without a poll.
 bool ComReadByteTimeout(Session& session, std::uint8_t& byte, std::uint32_t count);

@@ -7,9 +7,15 @@
 
 namespace tormix::script {
 
-void RegisterTextFunctions(Executor& executor, ScriptMessageSink& sink) {
-  executor.RegisterFunction("ADDMSG", "-s", [&sink](HostCall& call) { sink.AddMsg(call.Str(0)); });
-  executor.RegisterFunction("ADDMSGDEBUG", "-s", [&sink](HostCall& call) { sink.AddMsgDebug(call.Str(0)); });
+void RegisterHostFunctions(Executor& executor, const HostContext& host) {
+  RegisterWindowFunctions(executor, host);
+  RegisterAdapterFunctions(executor, host);
+  RegisterComFunctions(executor, host);
+  RegisterI2cFunctions(executor, host);
+  RegisterFormatFunctions(executor);
+}
+
+void RegisterFormatFunctions(Executor& executor) {
   executor.RegisterFunction("INTTOHEX", "sii", [](HostCall& call) {
     // A 32-bit value's digits; the width is capped so that no script can ask for a
     // gigabyte of zeros.

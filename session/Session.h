@@ -14,6 +14,7 @@
 #include "session/PortSettings.h"
 #include "session/RunAnalyserForm.h"
 #include "session/StopFlag.h"
+#include "session/UiThread.h"
 #include "session/status/MessageLog.h"
 #include "session/status/StatusReporter.h"
 #include "platform/Backend.h"
@@ -113,6 +114,11 @@ class Session {
     if (pump_) pump_->ProcessMessages();
   }
 
+  // Where workers send what the user-interface thread must do for them; null in tests and
+  // commands that start no worker.
+  void SetUiThread(UiThread* ui) { uiThread_ = ui; }
+  UiThread* MainThread() const { return uiThread_; }
+
   // Hardware busy: one hardware activity at a time. An operation claims it for its whole
   // run (HardwareBusyScope); while it is claimed the event pump still lets Cancel and the
   // timers through, but a second operation is refused and closing a document or the
@@ -142,6 +148,7 @@ class Session {
   MessageLog messages_;
   StatusReporter status_{messages_, BreakFlag};
   EventPump* pump_ = nullptr;
+  UiThread* uiThread_ = nullptr;
   std::atomic<bool> hardwareBusy_{false};
   std::mutex sharedMutex_;
   std::map<std::type_index, std::shared_ptr<void>> shared_;

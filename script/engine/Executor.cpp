@@ -40,6 +40,7 @@ void Executor::RegisterFunction(const std::string& upperName, const std::string&
 
 LoadResult Executor::Load(const std::string& data) {
   loaded_ = false;
+  stop_.store(false, std::memory_order_relaxed);
   bindings_.clear();
   try {
     if (!script_.Deserialize(data)) {
@@ -77,7 +78,6 @@ LoadResult Executor::Load(const std::string& data) {
 bool Executor::Run() {
   exceptionCode_ = RuntimeError::None;
   exceptionText_.clear();
-  stop_.store(false, std::memory_order_relaxed);
   if (!loaded_) return false;
   try {
     globals_.assign(static_cast<std::size_t>(script_.globalCells), Cell());
@@ -437,6 +437,8 @@ void Executor::Execute() {
         ip = At(pc_);
         continue;
       case Op::CallHost:
+        // A stopped script drives nothing more: a host call may touch the hardware.
+        if (stop_.load(std::memory_order_relaxed)) return Save(sp, bp, ip);
         Save(sp, bp, ip);
         CallHost(bindings_[static_cast<std::size_t>(in.a)]);
         sp = sp_;

@@ -33,7 +33,8 @@ class Executor {
   const std::string& LoadFailure() const { return loadFailure_; }
 
   // Runs the loaded script to its end, to a run-time error, or until Stop or Pause; false
-  // on a run-time error. May be called from another thread than Stop and Pause.
+  // on a run-time error. May be called from another thread than Stop and Pause. A Stop
+  // holds until the next Load, so one that comes before the run has begun still ends it.
   bool Run();
   void Stop() { stop_.store(true, std::memory_order_relaxed); }
   void Pause() { stop_.store(true, std::memory_order_relaxed); }

@@ -7,7 +7,8 @@
 namespace tormix {
 
 DesktopProgram::DesktopProgram(std::unique_ptr<Session> session)
-    : session_(std::move(session)), pump_(std::make_unique<QtEventPump>(*session_)) {}
+    : session_(std::move(session)), pump_(std::make_unique<QtEventPump>(*session_)),
+      uiThread_(std::make_unique<QtUiThread>(*session_)) {}
 
 std::unique_ptr<DesktopProgram> DesktopProgram::Start(std::unique_ptr<Session> session) {
   if (!session) return nullptr;
@@ -20,6 +21,7 @@ std::unique_ptr<DesktopProgram> DesktopProgram::Start(std::unique_ptr<Session> s
 
 DesktopProgram::~DesktopProgram() {
   windows_.reset();
+  uiThread_.reset();
   pump_.reset();
   StopSession(std::move(session_));
 }

@@ -4,6 +4,7 @@
 
 #include "session/Session.h"
 #include "shell/QtEventPump.h"
+#include "shell/QtUiThread.h"
 #include "shell/program/ProgramWindows.h"
 
 namespace tormix {
@@ -30,6 +31,7 @@ class DesktopProgram {
 
   std::unique_ptr<Session> session_;
   std::unique_ptr<QtEventPump> pump_;
+  std::unique_ptr<QtUiThread> uiThread_;
   std::unique_ptr<ProgramWindows> windows_;
 };
 

@@ -109,5 +109,18 @@ TEST(Interrupt, CtrlCBreaksAProgramAsCancelDoesAndKeepsWhatWasWritten) {
       << "image, chip and output only";
 }
 
+TEST(Interrupt, CtrlCStopsAScript) {
+  tormix::fixtures::TempDirectory directory;
+  std::ofstream(directory.File("spin.usc")) << "begin AddMsgDebug('go'); while True do Wait(1000); end.";
+  RunningCli cli({"script", directory.File("spin.usc"), "--pacing", "realtime"}, directory.File("out.txt"));
+  // The pane's lines reach the file as they come; the script runs once "go" is there.
+  for (int tries = 0; tries < 1000 && Contents(directory.File("out.txt")).find("go\n") == std::string::npos; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  cli.Interrupt();
+  EXPECT_EQ(cli.Wait(), kExitDeviceFailure) << cli.Err();
+  EXPECT_EQ(Contents(directory.File("out.txt")), "Succesfully compiled\ngo\nSuccessfully executed\n");
+}
+
 }  // namespace
 }  // namespace tormix::cli

@@ -84,5 +84,34 @@ INSTANTIATE_TEST_SUITE_P(BothModes, I2cTraceOracle, ::testing::Bool(), [](const 
   return param.param ? "SerialProgrammer" : "PrinterPortAdapter";
 });
 
+// A script's own I2C, byte by byte: what the decoder sees is what the script wrote and read.
+TEST(ScriptI2cTraceOracle, SigrokSeesTheScriptsWritesAndReads) {
+  fixtures::TempDirectory directory;
+  const std::string script = directory.File("bytes.usc");
+  std::ofstream(script) << R"(var i: Integer; b: Byte;
+begin
+  PowerOn;
+  Out1_lo;
+  for i := 0 to 1 do begin
+    StartI2C; WriteByteAI2C($A0); WriteByteAI2C($20 + i); WriteByteAI2C($5A + i); StopI2C;
+    WaitWriteTimeI2C;
+  end;
+  for i := 0 to 1 do begin
+    StartI2C; WriteByteAI2C($A0); WriteByteAI2C($20 + i);
+    StartI2C; WriteByteAI2C($A1); ReadByteI2C(b); StopI2C;
+    AddMsg(IntToHex(b, 2));
+  end;
+  PowerOff;
+end.)";
+  const auto ran = cli::fixtures::RunCli({"script", script, "--chip", "24C02", "--chip-image", directory.File("chip.bin"),
+                                          "--trace", directory.File("script.vcd")});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ran.out, "Succesfully compiled\n5A\n5B\nSuccessfully executed\n");
+  EXPECT_EQ(Decode(directory.File("script.vcd")), (std::vector<Access>{{"Byte write", 0x20, 0x5A},
+                                                                       {"Byte write", 0x21, 0x5B},
+                                                                       {"Random access read", 0x20, 0x5A},
+                                                                       {"Random access read", 0x21, 0x5B}}));
+}
+
 }  // namespace
 }  // namespace tormix

@@ -71,7 +71,12 @@ TEST_P(FreePascalOracle, PrintsWhatFreePascalPrints) {
   EXPECT_EQ(engine.err, "");
   const std::vector<std::string> want = Lines(expected.output);
   EXPECT_FALSE(want.empty());
-  EXPECT_EQ(Lines(engine.out), want);
+  // The runner's own lines frame what the script printed.
+  std::vector<std::string> printed = Lines(engine.out);
+  ASSERT_GE(printed.size(), 2u);
+  EXPECT_EQ(printed.front(), "Succesfully compiled");
+  EXPECT_EQ(printed.back(), "Successfully executed");
+  EXPECT_EQ(std::vector<std::string>(printed.begin() + 1, printed.end() - 1), want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, FreePascalOracle, testing::ValuesIn(OracleScripts()),

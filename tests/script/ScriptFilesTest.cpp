@@ -72,13 +72,6 @@ std::string LineColumn(const std::string& text, std::int32_t position) {
   return std::to_string(line) + ":" + std::to_string(column);
 }
 
-class Recorder final : public ScriptMessageSink {
- public:
-  void AddMsg(const std::string& line) override { lines.push_back(line); }
-  void AddMsgDebug(const std::string& line) override { lines.push_back(line); }
-  std::vector<std::string> lines;
-};
-
 std::vector<std::string> CaseNames() {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(TORMIX_SCRIPT_CASES)) {
@@ -106,12 +99,15 @@ TEST_P(ScriptFile, BehavesAsAnnotated) {
   std::string code;
   ASSERT_TRUE(compiler.GetOutput(code));
   Executor executor;
-  Recorder recorder;
+  std::vector<std::string> lines;
   RegisterStandardLibrary(executor);
-  RegisterTextFunctions(executor, recorder);
+  RegisterFormatFunctions(executor);
+  for (const char* name : {"ADDMSG", "ADDMSGDEBUG"}) {
+    executor.RegisterFunction(name, "-s", [&lines](HostCall& call) { lines.push_back(call.Str(0)); });
+  }
   ASSERT_EQ(executor.Load(code), LoadResult::Loaded) << executor.LoadFailure();
   const bool ran = executor.Run();
-  EXPECT_EQ(recorder.lines, expected.output);
+  EXPECT_EQ(lines, expected.output);
   if (expected.runtimeError.empty()) {
     EXPECT_TRUE(ran) << RuntimeErrorLine(executor);
   } else {
