@@ -25,6 +25,7 @@ void HexDocument::SetLastAddress(std::int32_t high) {
   dataSize_ = static_cast<std::int32_t>(size);
   // The caret may stand behind the last byte, never further.
   caret_ = std::min(caret_, dataSize_);
+  if (hasSelection_ && std::max(selectionStart_, selectionEnd_) >= dataSize_) ClearSelection();
   if (listener_) listener_->SizeChanged();
 }
 
@@ -113,6 +114,48 @@ void HexDocument::Select(std::int32_t first, std::int32_t last) {
 void HexDocument::ClearSelection() {
   hasSelection_ = false;
   if (listener_) listener_->SelectionChanged();
+}
+
+void HexDocument::SelectBetween(std::int32_t anchor, std::int32_t caret) {
+  if (anchor == caret) {
+    ClearSelection();
+  } else if (anchor < caret) {
+    Select(anchor, caret - 1);
+  } else {
+    Select(caret, anchor - 1);
+  }
+}
+
+bool HexDocument::DeleteSelection() {
+  if (ReadOnly || !hasSelection_) return false;
+  const std::int32_t start = selectionStart_;
+  const std::int32_t count = selectionEnd_ - selectionStart_ + 1;
+  ClearSelection();
+  history_.AddReplace({data_.data() + start, static_cast<std::size_t>(count)}, {}, start, modified_, true);
+  MoveBlock(start + count, dataSize_ - 1, start);
+  SetModified(true);
+  GoToOffset(start);
+  return true;
+}
+
+bool HexDocument::MoveSelection(std::int32_t target) {
+  if (ReadOnly || !hasSelection_) return false;
+  const std::int32_t start = selectionStart_;
+  const std::int32_t count = selectionEnd_ - selectionStart_ + 1;
+  // Onto itself (or right behind itself) the bytes would land where they stand.
+  if (target >= start && target <= start + count) return false;
+  target = std::clamp(target, 0, dataSize_);
+  const std::vector<std::uint8_t> moved(data_.begin() + start, data_.begin() + start + count);
+  ClearSelection();
+  history_.AddReplace(moved, {}, start, modified_, true);
+  MoveBlock(start + count, dataSize_ - 1, start);
+  if (target > start) target -= count;
+  history_.AddReplace({}, moved, target, true, false);
+  MoveBlock(target, dataSize_ - 1, target + count);
+  std::copy(moved.begin(), moved.end(), data_.begin() + target);
+  SetModified(true);
+  GoToOffset(target + count);
+  return true;
 }
 
 void HexDocument::RedrawData() {

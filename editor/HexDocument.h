@@ -56,7 +56,8 @@ class HexDocument {
 
   // DataSize becomes high + 1. The storage grows to exactly that when it is smaller and
   // never shrinks: bytes behind a shrunken end come back when it grows again, bytes beyond
-  // the storage so far start as 0x00. Does not redraw, change Modified or the selection.
+  // the storage so far start as 0x00. Does not redraw or change Modified; a selection that
+  // reaches past the new end is cleared, so no command is handed bytes that are gone.
   // Throws ImageAllocationError (DataSize unchanged) when the storage cannot grow and
   // std::invalid_argument for high < -1.
   void SetLastAddress(std::int32_t high);
@@ -95,6 +96,19 @@ class HexDocument {
   // std::invalid_argument for a range outside the image.
   void MoveBlock(std::int32_t from, std::int32_t to, std::int32_t dest);
 
+  // The user's edits: each records its undo step and marks the document modified; neither
+  // works on a ReadOnly document (false then).
+  // Removes the selected bytes and puts the caret where they began; false without one.
+  bool DeleteSelection();
+  // Moves the selected bytes so that they stand before the byte that stood at `target`
+  // (0 .. DataSize), in two steps, and clears the selection. A target inside the selection
+  // or at its end leaves everything as it is (false).
+  bool MoveSelection(std::int32_t target);
+
+  // Insert or overwrite for typing: one mode for every document of the program.
+  static bool InsertMode() { return insertMode_; }
+  static void SetInsertMode(bool insert) { insertMode_ = insert; }
+
   std::string FileName;
   std::int32_t OffsetBaseAddress = 0;  // added to offsets where they are shown, nowhere else
   bool ReadOnly = false;               // forbids the user's edits only
@@ -126,6 +140,10 @@ class HexDocument {
   // Selects first .. last (inclusive, in either order), clamped to the image.
   void Select(std::int32_t first, std::int32_t last);
   void ClearSelection();
+  // Selects the bytes between an anchor and the caret, as a selection by keys or mouse
+  // grows from where it began: anchor .. caret - 1 forwards, caret .. anchor - 1
+  // backwards, none when they meet.
+  void SelectBetween(std::int32_t anchor, std::int32_t caret);
 
   // --- The view ------------------------------------------------------------------------
 
@@ -137,6 +155,7 @@ class HexDocument {
 
  private:
   static constexpr std::int64_t kNoLimit = -1;
+  static inline bool insertMode_ = false;
 
   std::int64_t capacityLimit_;
   std::vector<std::uint8_t> data_;

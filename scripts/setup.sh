@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev fonts-dejavu-core adwaita-icon-theme xvfb xauth
+  qt6-base-dev fonts-dejavu-core fonts-liberation2 adwaita-icon-theme xvfb xauth
   sigrok-cli srecord
 )
 
