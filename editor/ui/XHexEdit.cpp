@@ -273,6 +273,12 @@ void TXHexEdit::SetFileName(const std::string& name) {
   }
 }
 
+void TXHexEdit::SetDropFileEnable(bool enable) {
+  // Drops arrive at the viewport.
+  setAcceptDrops(enable);
+  viewport()->setAcceptDrops(enable);
+}
+
 void TXHexEdit::SetPrintTopMargin(int pixels) {
   if (pixels >= 0) printTopMargin_ = pixels;
 }

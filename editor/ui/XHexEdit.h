@@ -119,7 +119,7 @@ class TXHexEdit : public QAbstractScrollArea {
   void SetFileName(const std::string& name);
   BackupSettings Backup;
   bool DropFileEnable() const { return acceptDrops(); }
-  void SetDropFileEnable(bool enable) { setAcceptDrops(enable); }
+  void SetDropFileEnable(bool enable);
   bool DragAndDropEnable = false;
   int PrintTopMargin() const { return printTopMargin_; }
   void SetPrintTopMargin(int pixels);
