@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <random>
 
 namespace tormix {
 
@@ -126,16 +127,144 @@ void HexDocument::SelectBetween(std::int32_t anchor, std::int32_t caret) {
   }
 }
 
+void HexDocument::RemoveRange(std::int32_t offset, std::int32_t count) {
+  const bool wasSelected = hasSelection_;
+  if (hasSelection_) ClearSelection();
+  history_.AddReplace({data_.data() + offset, static_cast<std::size_t>(count)}, {}, offset, modified_, wasSelected);
+  MoveBlock(offset + count, dataSize_ - 1, offset);
+  SetModified(true);
+  GoToOffset(offset);
+}
+
 bool HexDocument::DeleteSelection() {
   if (ReadOnly || !hasSelection_) return false;
-  const std::int32_t start = selectionStart_;
-  const std::int32_t count = selectionEnd_ - selectionStart_ + 1;
-  ClearSelection();
-  history_.AddReplace({data_.data() + start, static_cast<std::size_t>(count)}, {}, start, modified_, true);
-  MoveBlock(start + count, dataSize_ - 1, start);
-  SetModified(true);
-  GoToOffset(start);
+  RemoveRange(selectionStart_, selectionEnd_ - selectionStart_ + 1);
   return true;
+}
+
+bool HexDocument::DeleteAtCaret() {
+  if (ReadOnly) return false;
+  if (hasSelection_) return DeleteSelection();
+  if (caret_ >= dataSize_) return false;
+  RemoveRange(caret_, 1);
+  return true;
+}
+
+bool HexDocument::Backspace() {
+  if (ReadOnly) return false;
+  if (hasSelection_) return DeleteSelection();
+  if (caret_ < 1) return false;
+  RemoveRange(caret_ - 1, 1);
+  return true;
+}
+
+void HexDocument::PutFirstByte(std::uint8_t value) {
+  const std::uint8_t put[1] = {value};
+  if (hasSelection_) {
+    const std::int32_t start = selectionStart_;
+    const std::int32_t count = selectionEnd_ - selectionStart_ + 1;
+    history_.AddReplace({data_.data() + start, static_cast<std::size_t>(count)}, put, start, modified_, true);
+    ClearSelection();
+    // The selection becomes the one byte: the tail moves once.
+    MoveBlock(start + count, dataSize_ - 1, start + 1);
+    caret_ = start;
+  } else if (insertMode_ || caret_ == dataSize_) {
+    history_.AddReplace({}, put, caret_, modified_, false);
+    MoveBlock(caret_, dataSize_ - 1, caret_ + 1);
+  } else {
+    history_.AddOverwrite(caret_, value, data_[static_cast<std::size_t>(caret_)], modified_);
+  }
+  data_[static_cast<std::size_t>(caret_)] = value;
+}
+
+HexDocument::Typed HexDocument::TypeDigit(int value, int base, int digitsPerByte, int& digitCount) {
+  if (ReadOnly) return Typed::Refused;
+  if (digitCount > 0 && caret_ < dataSize_) {
+    const std::uint8_t old = data_[static_cast<std::size_t>(caret_)];
+    const int next = old * base + value;
+    if (next >= 256) {
+      digitCount = 0;
+      return Typed::TooLarge;
+    }
+    history_.AddOverwrite(caret_, static_cast<std::uint8_t>(next), old, modified_);
+    data_[static_cast<std::size_t>(caret_)] = static_cast<std::uint8_t>(next);
+    ++digitCount;
+  } else {
+    PutFirstByte(static_cast<std::uint8_t>(value));
+    digitCount = 1;
+  }
+  SetModified(true);
+  if (digitCount >= digitsPerByte) {
+    digitCount = 0;
+    GoToOffset(caret_ + 1);
+  } else {
+    GoToOffset(caret_);
+  }
+  return Typed::Done;
+}
+
+bool HexDocument::TypeCharacter(std::uint8_t value) {
+  if (ReadOnly || value < 32) return false;
+  PutFirstByte(value);
+  SetModified(true);
+  GoToOffset(caret_ + 1);
+  return true;
+}
+
+std::vector<std::uint8_t> HexDocument::SelectedBytes() const {
+  if (!hasSelection_) return {};
+  return {data_.begin() + selectionStart_, data_.begin() + selectionEnd_ + 1};
+}
+
+bool HexDocument::Paste(const std::vector<std::uint8_t>& bytes) {
+  if (ReadOnly || bytes.empty()) return false;
+  const auto count = static_cast<std::int64_t>(bytes.size());
+  const std::int32_t at = hasSelection_ ? selectionStart_ : caret_;
+  const std::int32_t replaced = hasSelection_ ? selectionEnd_ - selectionStart_ + 1 : 0;
+  if (dataSize_ - replaced + count > std::numeric_limits<std::int32_t>::max()) throw ImageAllocationError();
+  history_.AddReplace({data_.data() + at, static_cast<std::size_t>(replaced)}, bytes, at, modified_, hasSelection_);
+  if (hasSelection_) ClearSelection();
+  MoveBlock(at + replaced, dataSize_ - 1, static_cast<std::int32_t>(at + count));
+  std::copy(bytes.begin(), bytes.end(), data_.begin() + at);
+  SetModified(true);
+  GoToOffset(static_cast<std::int32_t>(at + count));
+  Select(at, static_cast<std::int32_t>(at + count - 1));
+  return true;
+}
+
+template <typename Write>
+bool HexDocument::RewriteSelection(Write write) {
+  if (ReadOnly || !hasSelection_) return false;
+  const std::int32_t start = selectionStart_;
+  const std::vector<std::uint8_t> before = SelectedBytes();
+  write(data_.data() + start, before.size());
+  history_.AddReplace(before, {data_.data() + start, before.size()}, start, modified_, true);
+  SetModified(true);
+  RedrawData();
+  return true;
+}
+
+bool HexDocument::FillValue(std::uint8_t value) {
+  return RewriteSelection([value](std::uint8_t* bytes, std::size_t count) { std::memset(bytes, value, count); });
+}
+
+bool HexDocument::FillCounter() {
+  return RewriteSelection([](std::uint8_t* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(i);
+  });
+}
+
+bool HexDocument::FillRandom(std::uint32_t seed) {
+  return RewriteSelection([seed](std::uint8_t* bytes, std::size_t count) {
+    std::mt19937 random(seed);
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(random());
+  });
+}
+
+bool HexDocument::SwapBytes() {
+  return RewriteSelection([](std::uint8_t* bytes, std::size_t count) {
+    for (std::size_t i = 0; i + 1 < count; i += 2) std::swap(bytes[i], bytes[i + 1]);
+  });
 }
 
 bool HexDocument::MoveSelection(std::int32_t target) {

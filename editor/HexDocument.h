@@ -105,6 +105,34 @@ class HexDocument {
   // or at its end leaves everything as it is (false).
   bool MoveSelection(std::int32_t target);
 
+  // Removes the selection, or else the byte at the caret (Delete); false when nothing went.
+  bool DeleteAtCaret();
+  // Removes the selection, or else the byte before the caret, which moves onto it.
+  bool Backspace();
+
+  // Typing. A digit `value` (0 .. base - 1) into the cell at the caret, `digitCount` the
+  // digits typed into that byte so far (the view keeps it): the first digit replaces the
+  // selection, inserts (InsertMode, or behind the last byte) or overwrites; further digits
+  // shift into the same byte until it has `digitsPerByte` of them and the caret moves on.
+  enum class Typed { Done, Refused, TooLarge };
+  Typed TypeDigit(int value, int base, int digitsPerByte, int& digitCount);
+  // A character of the text area: one whole byte, as a first digit is, and the caret moves
+  // on. Codes below 32 are no characters.
+  bool TypeCharacter(std::uint8_t value);
+
+  // Inserts `bytes` in place of the selection, or at the caret, and selects them. Nothing
+  // to paste changes nothing (false).
+  bool Paste(const std::vector<std::uint8_t>& bytes);
+  // The selected bytes (none without a selection).
+  std::vector<std::uint8_t> SelectedBytes() const;
+
+  // The fills and the swap work on the selection (clamped to the image), each as one step.
+  bool FillValue(std::uint8_t value);
+  bool FillCounter();
+  bool FillRandom(std::uint32_t seed);
+  // Exchanges the bytes of each whole pair of the selection; an odd last byte stays.
+  bool SwapBytes();
+
   // Insert or overwrite for typing: one mode for every document of the program.
   static bool InsertMode() { return insertMode_; }
   static void SetInsertMode(bool insert) { insertMode_ = insert; }
@@ -156,6 +184,14 @@ class HexDocument {
  private:
   static constexpr std::int64_t kNoLimit = -1;
   static inline bool insertMode_ = false;
+
+  // Removes count bytes at `offset` as one step.
+  void RemoveRange(std::int32_t offset, std::int32_t count);
+  // Puts `value` at the caret as the first digit of a byte.
+  void PutFirstByte(std::uint8_t value);
+  // Rewrites the selected range through `write` as one step.
+  template <typename Write>
+  bool RewriteSelection(Write write);
 
   std::int64_t capacityLimit_;
   std::vector<std::uint8_t> data_;

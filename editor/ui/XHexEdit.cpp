@@ -20,7 +20,10 @@
 #include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
+#include <chrono>
 
+#include "editor/HexClipboard.h"
+#include "editor/HexText.h"
 #include "shell/QtText.h"
 
 namespace tormix {
@@ -50,7 +53,7 @@ int FloorDiv(std::int64_t value, int divisor) {
 class TXHexEdit::DocumentListener final : public HexDocumentListener {
  public:
   explicit DocumentListener(TXHexEdit& view) : view_(view) {}
-  void RedrawData() override { view_.RedrawData(); }
+  void RedrawData() override { view_.ImageChanged(); }
   void ShowCaret() override { view_.ShowCaret(); }
   void SizeChanged() override { view_.SizeChanged(); }
   void ImageStarted() override { view_.ImageStarted(); }
@@ -364,6 +367,7 @@ bool TXHexEdit::SaveBinaryFile(const std::string& path) {
 // --- The document's view -----------------------------------------------------------------
 
 void TXHexEdit::ShowCaret() {
+  if (!typing_) digitCount_ = 0;
   const int bytes = BytesPerLine();
   const std::int32_t caret = document_.Caret();
   const std::int32_t rowStart = caret - caret % bytes;
@@ -386,7 +390,15 @@ void TXHexEdit::ShowCaret() {
   if (OnMoveCaret) OnMoveCaret(*this, caret);
 }
 
-void TXHexEdit::SizeChanged() { Relayout(); }
+void TXHexEdit::SizeChanged() {
+  ImageChanged();
+  Relayout();
+}
+
+void TXHexEdit::ImageChanged() {
+  if (!typing_) digitCount_ = 0;
+  RedrawData();
+}
 
 void TXHexEdit::ImageStarted() {
   top_ = 0;
@@ -591,8 +603,33 @@ void TXHexEdit::keyPressEvent(QKeyEvent* event) {
         ToggleInsertMode();
         if (document_.HasSelection()) document_.ClearSelection();
         return;
+      case Qt::Key_Delete:
+        Delete();
+        return;
+      case Qt::Key_Backspace:
+        document_.Backspace();
+        return;
       default: break;
     }
+  }
+  if ((ctrl && key == Qt::Key_C) || (ctrl && key == Qt::Key_Insert)) {
+    Copy();
+    return;
+  }
+  if ((ctrl && key == Qt::Key_V) || (shift && key == Qt::Key_Insert)) {
+    Paste();
+    return;
+  }
+  if (ctrl && key == Qt::Key_X) {
+    Cut();
+    return;
+  }
+  // Qt hands Enter, Tab, Backspace, Escape and Ctrl+letters over as text too: only a
+  // printable character typed without Ctrl, Alt or Meta is typing.
+  const QString text = event->text();
+  if ((plain || shift) && text.size() == 1 && text.front().unicode() >= 32 && text.front().unicode() != 127) {
+    TypeKey(text.front());
+    return;
   }
   if (ctrl && (key == Qt::Key_Z || key == Qt::Key_Y)) {
     if (key == Qt::Key_Z) {
@@ -605,6 +642,93 @@ void TXHexEdit::keyPressEvent(QKeyEvent* event) {
   }
   QAbstractScrollArea::keyPressEvent(event);
 }
+
+// --- Editing commands --------------------------------------------------------------------
+
+void TXHexEdit::TypeKey(QChar character) {
+  const char16_t code = character.unicode();
+  if (caretInText_) {
+    // The text area takes Latin-1, one byte per character.
+    if (code < 32 || document_.ReadOnly) return;
+    if (code > 0xFF) {
+      session_.Ui().Beep();
+      return;
+    }
+    typing_ = true;
+    document_.TypeCharacter(static_cast<std::uint8_t>(code));
+    typing_ = false;
+    digitCount_ = 0;
+    return;
+  }
+  const std::string& digits = HexDigits();
+  if (code > 0x7F || digits.find(static_cast<char>(code)) == std::string::npos) {
+    session_.Ui().Beep();
+    return;
+  }
+  static constexpr int kBase[] = {16, 10, 8, 2};
+  static constexpr int kDigitsPerByte[] = {2, 3, 3, 8};
+  const auto mode = static_cast<std::size_t>(hexMode_);
+  typing_ = true;
+  const HexDocument::Typed typed = document_.TypeDigit(hextext::kDigitValue[code], kBase[mode], kDigitsPerByte[mode], digitCount_);
+  typing_ = false;
+  if (typed == HexDocument::Typed::TooLarge) session_.Ui().Beep();
+}
+
+void TXHexEdit::Delete() { document_.DeleteAtCaret(); }
+
+void TXHexEdit::Copy() {
+  // Without an active selection there is nothing to copy: the clipboard keeps what it holds.
+  if (!document_.HasSelection()) return;
+  const std::vector<std::uint8_t> bytes = document_.SelectedBytes();
+  auto* mime = new QMimeData;
+  const std::string text = CopyText(bytes, caretInText_);
+  mime->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+  const std::vector<std::uint8_t> block = EncodeHexTextBlock(bytes);
+  mime->setData(kHexTextMime, QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size())));
+  QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
+  pasteItem_->setEnabled(true);
+  if (OnPasteEnable) OnPasteEnable(*this);
+}
+
+void TXHexEdit::Cut() {
+  if (document_.ReadOnly || !document_.HasSelection()) return;
+  Copy();
+  document_.DeleteSelection();
+}
+
+void TXHexEdit::Paste() {
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+  if (!mime || document_.ReadOnly) return;
+  std::optional<std::vector<std::uint8_t>> bytes;
+  if (mime->hasFormat(kHexTextMime)) {
+    const QByteArray block = mime->data(kHexTextMime);
+    bytes = DecodeHexTextBlock(std::vector<std::uint8_t>(block.begin(), block.end()));
+  }
+  if (!bytes && mime->hasText()) {
+    const QByteArray text = mime->text().toLatin1();
+    bytes.emplace(text.begin(), text.end());
+  }
+  if (bytes) document_.Paste(*bytes);
+}
+
+bool TXHexEdit::PasteHex(const std::string& text) {
+  if (document_.ReadOnly) return false;
+  std::string source = text;
+  if (source.empty()) source = QGuiApplication::clipboard()->text(QClipboard::Clipboard).toLatin1().toStdString();
+  const std::optional<std::vector<std::uint8_t>> bytes = ParseHexText(source);
+  return bytes && document_.Paste(*bytes);
+}
+
+void TXHexEdit::Rewrite(bool done) {
+  if (!done && document_.ReadOnly) session_.Ui().Beep();
+}
+
+void TXHexEdit::FillValue(std::uint8_t value) { Rewrite(document_.FillValue(value)); }
+void TXHexEdit::FillCounter() { Rewrite(document_.FillCounter()); }
+void TXHexEdit::FillRandom() {
+  Rewrite(document_.FillRandom(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
+}
+void TXHexEdit::SwapBytes() { Rewrite(document_.SwapBytes()); }
 
 // --- Mouse -------------------------------------------------------------------------------
 
@@ -758,8 +882,11 @@ void TXHexEdit::BuildPopupMenu() {
   undoItem_->setEnabled(false);
   redoItem_->setEnabled(false);
   pasteItem_->setEnabled(false);
-  // The clipboard commands and printing come with the editing commands.
-  for (QAction* action : {cutItem_, copyItem_, pasteItem_, printItem_}) action->setEnabled(false);
+  // Printing is not built yet.
+  printItem_->setEnabled(false);
+  connect(cutItem_, &QAction::triggered, this, [this] { Cut(); });
+  connect(copyItem_, &QAction::triggered, this, [this] { Copy(); });
+  connect(pasteItem_, &QAction::triggered, this, [this] { Paste(); });
 
   connect(undoItem_, &QAction::triggered, this, [this] {
     document_.History().Undo();
@@ -769,7 +896,7 @@ void TXHexEdit::BuildPopupMenu() {
     document_.History().Redo();
     RedrawData();
   });
-  connect(deleteItem_, &QAction::triggered, this, [this] { document_.DeleteSelection(); });
+  connect(deleteItem_, &QAction::triggered, this, [this] { Delete(); });
   connect(bytesPerLineItem_, &QAction::triggered, this, [this] { CycleBytesPerLine(); });
   connect(newItem_, &QAction::triggered, this, [this] { NewImage("Untitled", 0); });
   connect(openItem_, &QAction::triggered, this, [this] {
@@ -799,7 +926,7 @@ void TXHexEdit::UpdatePopupItems() {
   saveAsItem_->setVisible(MenuVisible(MenuSaveAs));
   printItem_->setVisible(MenuVisible(MenuPrint));
   closeItem_->setVisible(MenuVisible(MenuClose));
-  deleteItem_->setEnabled(document_.HasSelection());
+  for (QAction* action : {cutItem_, copyItem_, deleteItem_}) action->setEnabled(document_.HasSelection());
 }
 
 void TXHexEdit::SaveWithDialog(bool askName) {

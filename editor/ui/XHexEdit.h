@@ -159,6 +159,26 @@ class TXHexEdit : public QAbstractScrollArea {
   // Saves to `path`, or in place when it is empty.
   bool SaveBinaryFile(const std::string& path);
   void NewImage(const std::string& name, std::int32_t high) { document_.NewImage(name, high); }
+
+  // --- Editing commands ------------------------------------------------------------------
+  // Digits typed into the byte at the caret.
+  int DigitCount() const { return digitCount_; }
+  // One typed character: a digit of the cell mode in the cell area (others beep), a
+  // character of code 32 or more in the text area.
+  void TypeKey(QChar character);
+  void Delete();
+  // Both need an active selection; Cut not on a read-only document.
+  void Cut();
+  void Copy();
+  void Paste();
+  // Inserts the bytes hexadecimal text (the clipboard's when empty) gives; false when it
+  // gives none or is no hexadecimal text.
+  bool PasteHex(const std::string& text);
+  // Refused with a beep on a read-only document.
+  void FillValue(std::uint8_t value);
+  void FillCounter();
+  void FillRandom();
+  void SwapBytes();
   bool CanClose() { return document_.CanClose(); }
 
   // --- Events (all carry the control) ----------------------------------------------------
@@ -207,6 +227,10 @@ class TXHexEdit : public QAbstractScrollArea {
   void UndoRedoChanged(bool enableUndo, bool enableRedo);
   bool ConfirmClose();
 
+  // A change of the image that typing did not make: the next digit starts a new byte.
+  void ImageChanged();
+  // A fill or swap; a beep when the document refused it.
+  void Rewrite(bool done);
   void BuildPopupMenu();
   void UpdatePopupItems();
   // Measures the fonts and lays the control out again.
@@ -263,6 +287,8 @@ class TXHexEdit : public QAbstractScrollArea {
   bool scrollUp_ = false;
   bool scrollDown_ = false;
   bool caretShown_ = true;
+  int digitCount_ = 0;
+  bool typing_ = false;
   bool settingScroll_ = false;
   QTimer blinkTimer_;
   QTimer dragScrollTimer_;
