@@ -6,6 +6,8 @@
 #include <new>
 #include <random>
 
+#include "editor/HexSearch.h"
+
 namespace tormix {
 
 HexDocument::HexDocument(std::int64_t capacityLimit) : capacityLimit_(capacityLimit) { SetLastAddress(0); }
@@ -230,6 +232,54 @@ bool HexDocument::Paste(const std::vector<std::uint8_t>& bytes) {
   GoToOffset(static_cast<std::int32_t>(at + count));
   Select(at, static_cast<std::int32_t>(at + count - 1));
   return true;
+}
+
+bool HexDocument::Find(const std::vector<std::uint8_t>& pattern, bool matchCase, bool forward) {
+  if (pattern.empty()) return false;
+  const HexSearch search(pattern, matchCase);
+  const std::int64_t found = forward ? search.Forward(data_.data(), dataSize_, static_cast<std::int64_t>(caret_) + 1)
+                                     : search.Backward(data_.data(), dataSize_, std::max(caret_ - 1, 0));
+  if (found < 0) {
+    GoToOffset(forward ? dataSize_ : 0);
+    return false;
+  }
+  const auto at = static_cast<std::int32_t>(found);
+  GoToOffset(at);
+  Select(at, at + static_cast<std::int32_t>(pattern.size()) - 1);
+  return true;
+}
+
+bool HexDocument::ReplaceSelection(const std::vector<std::uint8_t>& replacement) {
+  if (ReadOnly || !hasSelection_ || replacement.empty()) return false;
+  const std::int32_t start = selectionStart_;
+  const std::int32_t count = selectionEnd_ - selectionStart_ + 1;
+  const auto length = static_cast<std::int64_t>(replacement.size());
+  if (dataSize_ - count + length > std::numeric_limits<std::int32_t>::max()) throw ImageAllocationError();
+  history_.AddReplace({data_.data() + start, static_cast<std::size_t>(count)}, replacement, start, modified_, true);
+  MoveBlock(start + count, dataSize_ - 1, static_cast<std::int32_t>(start + length));
+  std::copy(replacement.begin(), replacement.end(), data_.begin() + start);
+  SetModified(true);
+  GoToOffset(start);
+  Select(start, static_cast<std::int32_t>(start + length - 1));
+  return true;
+}
+
+std::int32_t HexDocument::ReplaceAll(const std::vector<std::uint8_t>& pattern, bool matchCase,
+                                     const std::vector<std::uint8_t>& replacement) {
+  if (pattern.empty() || replacement.empty() || ReadOnly) return 0;
+  const HexSearch search(pattern, matchCase);
+  std::int32_t count = 0;
+  for (std::int64_t from = 0;;) {
+    const std::int64_t found = search.Forward(data_.data(), dataSize_, from);
+    if (found < 0) break;
+    const auto at = static_cast<std::int32_t>(found);
+    Select(at, at + static_cast<std::int32_t>(pattern.size()) - 1);
+    ReplaceSelection(replacement);
+    from = found + static_cast<std::int64_t>(replacement.size());
+    ++count;
+  }
+  GoToOffset(dataSize_);
+  return count;
 }
 
 template <typename Write>

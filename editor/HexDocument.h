@@ -133,6 +133,20 @@ class HexDocument {
   // Exchanges the bytes of each whole pair of the selection; an odd last byte stays.
   bool SwapBytes();
 
+  // Searches from the byte behind the caret (forward) or before it (backward) and selects
+  // the match, the caret on its first byte. Without one the caret goes to the end searched
+  // towards. An empty pattern finds nothing and moves nothing.
+  bool Find(const std::vector<std::uint8_t>& pattern, bool matchCase, bool forward);
+  // The selection (a match Find selected) replaced by `replacement` as one step and shown
+  // selected, the caret at its start. False without a selection, for an empty
+  // replacement or on a ReadOnly document.
+  bool ReplaceSelection(const std::vector<std::uint8_t>& replacement);
+  // Replaces every match from the first byte on in one pass, each search behind the
+  // replacement before it, so inserted bytes are never searched again; one step each.
+  // Returns how many; the caret ends behind the last byte.
+  std::int32_t ReplaceAll(const std::vector<std::uint8_t>& pattern, bool matchCase,
+                          const std::vector<std::uint8_t>& replacement);
+
   // Insert or overwrite for typing: one mode for every document of the program.
   static bool InsertMode() { return insertMode_; }
   static void SetInsertMode(bool insert) { insertMode_ = insert; }

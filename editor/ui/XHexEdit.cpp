@@ -719,6 +719,31 @@ bool TXHexEdit::PasteHex(const std::string& text) {
   return bytes && document_.Paste(*bytes);
 }
 
+bool TXHexEdit::Find(const std::vector<std::uint8_t>& pattern, bool matchCase, bool showMessage, bool forward) {
+  if (pattern.empty()) return false;
+  const bool found = document_.Find(pattern, matchCase, forward);
+  if (!found && showMessage) ShowWarning(session_.Ui(), "String or Hex Data not Found");
+  return found;
+}
+
+bool TXHexEdit::Replace(const std::vector<std::uint8_t>& pattern, bool matchCase,
+                        const std::vector<std::uint8_t>& replacement, bool forward) {
+  const bool replaced = Find(pattern, matchCase, true, forward) && document_.ReplaceSelection(replacement);
+  if (!replaced) session_.Ui().Beep();
+  return replaced;
+}
+
+std::int32_t TXHexEdit::ReplaceAll(const std::vector<std::uint8_t>& pattern, bool matchCase,
+                                   const std::vector<std::uint8_t>& replacement) {
+  if (document_.ReadOnly || pattern.empty() || replacement.empty()) {
+    session_.Ui().Beep();
+    return 0;
+  }
+  const std::int32_t count = document_.ReplaceAll(pattern, matchCase, replacement);
+  ShowWarning(session_.Ui(), "String or Hex Data not Found");
+  return count;
+}
+
 void TXHexEdit::Rewrite(bool done) {
   if (!done && document_.ReadOnly) session_.Ui().Beep();
 }

@@ -174,6 +174,15 @@ class TXHexEdit : public QAbstractScrollArea {
   // Inserts the bytes hexadecimal text (the clipboard's when empty) gives; false when it
   // gives none or is no hexadecimal text.
   bool PasteHex(const std::string& text);
+  // The search of the document; without a match the warning "String or Hex Data not
+  // Found" when showMessage.
+  bool Find(const std::vector<std::uint8_t>& pattern, bool matchCase, bool showMessage, bool forward);
+  // A beep when nothing was replaced.
+  bool Replace(const std::vector<std::uint8_t>& pattern, bool matchCase, const std::vector<std::uint8_t>& replacement,
+               bool forward);
+  // Every match from the first byte on; the last, failing search shows the warning.
+  std::int32_t ReplaceAll(const std::vector<std::uint8_t>& pattern, bool matchCase,
+                          const std::vector<std::uint8_t>& replacement);
   // Refused with a beep on a read-only document.
   void FillValue(std::uint8_t value);
   void FillCounter();
