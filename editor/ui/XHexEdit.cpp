@@ -24,6 +24,7 @@
 
 #include "editor/HexClipboard.h"
 #include "editor/HexText.h"
+#include "editor/HexTextDump.h"
 #include "shell/QtText.h"
 
 namespace tormix {
@@ -742,6 +743,12 @@ std::int32_t TXHexEdit::ReplaceAll(const std::vector<std::uint8_t>& pattern, boo
   const std::int32_t count = document_.ReplaceAll(pattern, matchCase, replacement);
   ShowWarning(session_.Ui(), "String or Hex Data not Found");
   return count;
+}
+
+void TXHexEdit::CopyTextDump() {
+  if (!document_.HasSelection()) return;
+  const std::string text = TextDump(document_, {&offsetFormat_, offsetMode_, hexMode_, offsetSeparator_, BytesPerLine(), textMaskChar_});
+  QGuiApplication::clipboard()->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void TXHexEdit::Rewrite(bool done) {

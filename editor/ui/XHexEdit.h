@@ -183,6 +183,8 @@ class TXHexEdit : public QAbstractScrollArea {
   // Every match from the first byte on; the last, failing search shows the warning.
   std::int32_t ReplaceAll(const std::vector<std::uint8_t>& pattern, bool matchCase,
                           const std::vector<std::uint8_t>& replacement);
+  // The selected rows as text on the clipboard ("Copy As Text").
+  void CopyTextDump();
   // Refused with a beep on a read-only document.
   void FillValue(std::uint8_t value);
   void FillCounter();
