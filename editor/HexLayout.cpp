@@ -76,4 +76,14 @@ bool HexLayout::HitTest(int x, int y, int horzPos, HexHit& hit) const {
   return true;
 }
 
+PrintPages::PrintPages(std::int32_t first, std::int32_t last, int bytesPerLine, int pageHeight, int rowHeight)
+    : firstRow(first - first % bytesPerLine),
+      lastRow(last - last % bytesPerLine),
+      rowsPerPage(std::max(1, pageHeight / std::max(1, rowHeight))),
+      bytesPerLine_(bytesPerLine) {}
+
+std::int64_t PrintPages::BytesPerPage() const { return static_cast<std::int64_t>(rowsPerPage) * bytesPerLine_; }
+
+int PrintPages::Count() const { return static_cast<int>((lastRow - firstRow) / BytesPerPage() + 1); }
+
 }  // namespace tormix

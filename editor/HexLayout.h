@@ -89,4 +89,18 @@ class HexLayout {
   std::vector<int> edges_ = std::vector<int>(2 * 16 + 2, kLeftMargin);
 };
 
+// The pages of a print: from the row of the range's first byte to the row of its last,
+// `rowsPerPage` rows a page, never fewer than one, so no margin or font makes an endless job.
+struct PrintPages {
+  PrintPages(std::int32_t first, std::int32_t last, int bytesPerLine, int pageHeight, int rowHeight);
+  std::int64_t firstRow;     // offset of the first row printed
+  std::int64_t lastRow;      // offset of the last row printed
+  int rowsPerPage;
+  std::int64_t BytesPerPage() const;
+  int Count() const;
+
+ private:
+  int bytesPerLine_;
+};
+
 }  // namespace tormix

@@ -9,7 +9,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-dejavu-core fonts-liberation2 adwaita-icon-theme xvfb xauth
-  sigrok-cli srecord
+  sigrok-cli srecord poppler-utils
 )
 
 missing=()

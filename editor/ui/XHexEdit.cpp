@@ -16,11 +16,14 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "editor/HexClipboard.h"
 #include "editor/HexText.h"
@@ -745,6 +748,65 @@ std::int32_t TXHexEdit::ReplaceAll(const std::vector<std::uint8_t>& pattern, boo
   return count;
 }
 
+void TXHexEdit::Print() {
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, document_.HasSelection());
+  if (dialog.exec() != QDialog::Accepted) return;
+  PrintTo(printer, printer.printRange() == QPrinter::Selection);
+}
+
+bool TXHexEdit::PrintTo(QPrinter& printer, bool selectionOnly) {
+  const std::int32_t size = document_.DataSize();
+  if (size == 0) return false;
+  const bool selection = selectionOnly && document_.HasSelection();
+  const std::int32_t first = selection ? document_.SelectionStart() : 0;
+  const std::int32_t last = selection ? document_.SelectionEnd() : size - 1;
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+  const int top = std::min(printTopMargin_, page.height());
+  painter.translate(std::min(printLeftMargin_, page.width()), top);
+  painter.setFont(QFont(PrintFont, &printer));
+  const QFontMetrics metrics = painter.fontMetrics();
+  const int charWidth = metrics.horizontalAdvance(QLatin1Char('W'));
+  const int gap = charWidth / 2;
+  const int bytes = BytesPerLine();
+  const auto largest = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(last) + document_.OffsetBaseAddress));
+  const int offsetWidth = metrics.horizontalAdvance(
+      QString::fromStdString(offsetFormat_.WidthTemplate(offsetMode_, offsetSeparator_, largest)));
+  const int cellWidth = metrics.horizontalAdvance(QString::fromLatin1(CellWidthSample(hexMode_)));
+  const int cellsLeft = offsetWidth + gap;
+  const auto cellLeft = [&](int index) { return cellsLeft + index * cellWidth + index / HexGroup() * gap; };
+  const int textLeft = cellLeft(bytes) + gap;
+  const PrintPages pages(first, last, bytes, page.height() - top, metrics.height());
+  for (int number = 0; number < pages.Count(); ++number) {
+    if (number > 0) printer.newPage();
+    for (int row = 0; row < pages.rowsPerPage; ++row) {
+      const std::int64_t offset = pages.firstRow + number * pages.BytesPerPage() + static_cast<std::int64_t>(row) * bytes;
+      if (offset > pages.lastRow) break;
+      const int y = row * metrics.height() + metrics.ascent();
+      const auto shown = static_cast<std::int32_t>(offset + document_.OffsetBaseAddress);
+      std::string offsetText;
+      if (offsetMode_ == omOctal) {
+        // Printed octal offsets have eight digits.
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%08o", static_cast<std::uint32_t>(shown));
+        offsetText = digits + offsetSeparator_;
+      } else {
+        offsetText = offsetFormat_.Format(shown, offsetMode_, offsetSeparator_);
+      }
+      painter.drawText(0, y, QString::fromStdString(offsetText));
+      for (int index = 0; index < bytes && offset + index < size; ++index) {
+        const std::uint8_t value = document_.GetByte(static_cast<std::int32_t>(offset + index));
+        painter.drawText(cellLeft(index), y, cellTexts_[value]);
+        painter.drawText(textLeft + index * charWidth, y, QString(QChar(QLatin1Char(static_cast<char>(TextChar(value, textMaskChar_, false))))));
+      }
+    }
+  }
+  return painter.end();
+}
+
 void TXHexEdit::CopyTextDump() {
   if (!document_.HasSelection()) return;
   const std::string text = TextDump(document_, {&offsetFormat_, offsetMode_, hexMode_, offsetSeparator_, BytesPerLine(), textMaskChar_});
@@ -914,8 +976,7 @@ void TXHexEdit::BuildPopupMenu() {
   undoItem_->setEnabled(false);
   redoItem_->setEnabled(false);
   pasteItem_->setEnabled(false);
-  // Printing is not built yet.
-  printItem_->setEnabled(false);
+  connect(printItem_, &QAction::triggered, this, [this] { Print(); });
   connect(cutItem_, &QAction::triggered, this, [this] { Cut(); });
   connect(copyItem_, &QAction::triggered, this, [this] { Copy(); });
   connect(pasteItem_, &QAction::triggered, this, [this] { Paste(); });

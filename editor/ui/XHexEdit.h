@@ -20,6 +20,7 @@
 class QAction;
 class QMenu;
 class QPainter;
+class QPrinter;
 
 namespace tormix {
 
@@ -183,6 +184,10 @@ class TXHexEdit : public QAbstractScrollArea {
   // Every match from the first byte on; the last, failing search shows the warning.
   std::int32_t ReplaceAll(const std::vector<std::uint8_t>& pattern, bool matchCase,
                           const std::vector<std::uint8_t>& replacement);
+  // Asks for a printer (offering the selection when there is one) and prints.
+  void Print();
+  // Prints the image, or only the rows of the selection, in PrintFont inside the margins.
+  bool PrintTo(QPrinter& printer, bool selectionOnly);
   // The selected rows as text on the clipboard ("Copy As Text").
   void CopyTextDump();
   // Refused with a beep on a read-only document.

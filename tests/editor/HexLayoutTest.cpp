@@ -98,3 +98,31 @@ TEST(HexLayout, HitTestFindsTheByteAndKeepsTheRowInView) {
 
 }  // namespace
 }  // namespace tormix
+
+namespace tormix {
+namespace {
+
+TEST(PrintPages, RowsOfTheRangeAtLeastOneAPage) {
+  struct Case {
+    std::int32_t first, last;
+    int pageHeight, rowHeight;
+    std::int64_t firstRow, lastRow;
+    int rowsPerPage, pages;
+  };
+  const Case cases[] = {
+      {0, 16, 1000, 10, 0, 16, 100, 1},    // 17 bytes: two rows on one page
+      {20, 40, 1000, 10, 16, 32, 100, 1},  // a selection: the rows that hold it
+      {0, 16, 0, 10, 0, 16, 1, 2},         // no room: still one row a page
+      {0, 1599, 100, 10, 0, 1584, 10, 10},
+  };
+  for (const Case& c : cases) {
+    const PrintPages pages(c.first, c.last, 16, c.pageHeight, c.rowHeight);
+    EXPECT_EQ(pages.firstRow, c.firstRow) << c.first << ".." << c.last;
+    EXPECT_EQ(pages.lastRow, c.lastRow) << c.first << ".." << c.last;
+    EXPECT_EQ(pages.rowsPerPage, c.rowsPerPage) << c.first << ".." << c.last;
+    EXPECT_EQ(pages.Count(), c.pages) << c.first << ".." << c.last;
+  }
+}
+
+}  // namespace
+}  // namespace tormix

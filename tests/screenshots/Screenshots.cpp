@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
@@ -156,6 +157,13 @@ int main(int argc, char** argv) {
     ok &= Shoot(hexEdit, dir, QString("hexedit-%1").arg(QString::fromLatin1(modes[mode])));
   }
   hexEdit.hide();
+  // Its print of the rows of the selection, as a PDF file.
+  hexEdit.SetHexMode(hmHex);
+  hexEdit.SetBytesPerLine(16);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath(QStringLiteral("hexedit-print.pdf")));
+  ok &= hexEdit.PrintTo(printer, true);
 
   // The main window with a few recent files, each of its menus open in turn, and what its
   // Help menu shows.
