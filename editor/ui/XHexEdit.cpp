@@ -879,6 +879,9 @@ void TXHexEdit::mouseReleaseEvent(QMouseEvent* event) {
   if (dragMoving_) {
     dragMoving_ = false;
     viewport()->unsetCursor();
+    // The move goes by way of the clipboard, as a cut and a paste would: the moved bytes
+    // stay on it.
+    if (!document_.ReadOnly) Copy();
     document_.MoveSelection(document_.Caret());
     if (document_.HasSelection()) document_.ClearSelection();
   }

@@ -1,6 +1,8 @@
 #include "editor/ui/XHexEdit.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
@@ -204,6 +206,7 @@ TEST_F(XHexEditTest, DraggingTheSelectionMovesIt) {
   EXPECT_EQ(edit.Document().GetByte(2), 5);
   EXPECT_FALSE(edit.Document().HasSelection());
   EXPECT_TRUE(edit.Document().Modified());
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("02 03 04 "));  // the moved bytes
 }
 
 TEST_F(XHexEditTest, TheScrollRangeFollowsTheImage) {
