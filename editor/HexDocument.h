@@ -56,7 +56,8 @@ class HexDocument {
 
   // DataSize becomes high + 1. The storage grows to exactly that when it is smaller and
   // never shrinks: bytes behind a shrunken end come back when it grows again, bytes beyond
-  // the storage so far start as 0x00. Does not redraw, change Modified or the selection.
+  // the storage so far start as 0x00. Does not redraw or change Modified; a selection that
+  // reaches past the new end is cleared, so no command is handed bytes that are gone.
   // Throws ImageAllocationError (DataSize unchanged) when the storage cannot grow and
   // std::invalid_argument for high < -1.
   void SetLastAddress(std::int32_t high);
@@ -95,6 +96,61 @@ class HexDocument {
   // std::invalid_argument for a range outside the image.
   void MoveBlock(std::int32_t from, std::int32_t to, std::int32_t dest);
 
+  // The user's edits: each records its undo step and marks the document modified; neither
+  // works on a ReadOnly document (false then).
+  // Removes the selected bytes and puts the caret where they began; false without one.
+  bool DeleteSelection();
+  // Moves the selected bytes so that they stand before the byte that stood at `target`
+  // (0 .. DataSize), in two steps, and clears the selection. A target inside the selection
+  // or at its end leaves everything as it is (false).
+  bool MoveSelection(std::int32_t target);
+
+  // Removes the selection, or else the byte at the caret (Delete); false when nothing went.
+  bool DeleteAtCaret();
+  // Removes the selection, or else the byte before the caret, which moves onto it.
+  bool Backspace();
+
+  // Typing. A digit `value` (0 .. base - 1) into the cell at the caret, `digitCount` the
+  // digits typed into that byte so far (the view keeps it): the first digit replaces the
+  // selection, inserts (InsertMode, or behind the last byte) or overwrites; further digits
+  // shift into the same byte until it has `digitsPerByte` of them and the caret moves on.
+  enum class Typed { Done, Refused, TooLarge };
+  Typed TypeDigit(int value, int base, int digitsPerByte, int& digitCount);
+  // A character of the text area: one whole byte, as a first digit is, and the caret moves
+  // on. Codes below 32 are no characters.
+  bool TypeCharacter(std::uint8_t value);
+
+  // Inserts `bytes` in place of the selection, or at the caret, and selects them. Nothing
+  // to paste changes nothing (false).
+  bool Paste(const std::vector<std::uint8_t>& bytes);
+  // The selected bytes (none without a selection).
+  std::vector<std::uint8_t> SelectedBytes() const;
+
+  // The fills and the swap work on the selection (clamped to the image), each as one step.
+  bool FillValue(std::uint8_t value);
+  bool FillCounter();
+  bool FillRandom(std::uint32_t seed);
+  // Exchanges the bytes of each whole pair of the selection; an odd last byte stays.
+  bool SwapBytes();
+
+  // Searches from the byte behind the caret (forward) or before it (backward) and selects
+  // the match, the caret on its first byte. Without one the caret goes to the end searched
+  // towards. An empty pattern finds nothing and moves nothing.
+  bool Find(const std::vector<std::uint8_t>& pattern, bool matchCase, bool forward);
+  // The selection (a match Find selected) replaced by `replacement` as one step and shown
+  // selected, the caret at its start. False without a selection, for an empty
+  // replacement or on a ReadOnly document.
+  bool ReplaceSelection(const std::vector<std::uint8_t>& replacement);
+  // Replaces every match from the first byte on in one pass, each search behind the
+  // replacement before it, so inserted bytes are never searched again; one step each.
+  // Returns how many; the caret ends behind the last byte.
+  std::int32_t ReplaceAll(const std::vector<std::uint8_t>& pattern, bool matchCase,
+                          const std::vector<std::uint8_t>& replacement);
+
+  // Insert or overwrite for typing: one mode for every document of the program.
+  static bool InsertMode() { return insertMode_; }
+  static void SetInsertMode(bool insert) { insertMode_ = insert; }
+
   std::string FileName;
   std::int32_t OffsetBaseAddress = 0;  // added to offsets where they are shown, nowhere else
   bool ReadOnly = false;               // forbids the user's edits only
@@ -126,6 +182,10 @@ class HexDocument {
   // Selects first .. last (inclusive, in either order), clamped to the image.
   void Select(std::int32_t first, std::int32_t last);
   void ClearSelection();
+  // Selects the bytes between an anchor and the caret, as a selection by keys or mouse
+  // grows from where it began: anchor .. caret - 1 forwards, caret .. anchor - 1
+  // backwards, none when they meet.
+  void SelectBetween(std::int32_t anchor, std::int32_t caret);
 
   // --- The view ------------------------------------------------------------------------
 
@@ -137,6 +197,15 @@ class HexDocument {
 
  private:
   static constexpr std::int64_t kNoLimit = -1;
+  static inline bool insertMode_ = false;
+
+  // Removes count bytes at `offset` as one step.
+  void RemoveRange(std::int32_t offset, std::int32_t count);
+  // Puts `value` at the caret as the first digit of a byte.
+  void PutFirstByte(std::uint8_t value);
+  // Rewrites the selected range through `write` as one step.
+  template <typename Write>
+  bool RewriteSelection(Write write);
 
   std::int64_t capacityLimit_;
   std::vector<std::uint8_t> data_;

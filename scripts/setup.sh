@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev fonts-dejavu-core adwaita-icon-theme xvfb xauth
-  sigrok-cli srecord
+  qt6-base-dev fonts-dejavu-core fonts-liberation2 adwaita-icon-theme xvfb xauth
+  sigrok-cli srecord poppler-utils
   fp-compiler lua5.4
   # the installed layout: manual pages, icons, the desktop entry, the completion, the package
   help2man librsvg2-bin desktop-file-utils bash-completion dpkg-dev lintian man-db file libxml2-utils

@@ -138,7 +138,87 @@ TEST(HexDocument, NewImageStartsAnUnmodifiedDocumentWithTheCaretOnTheFirstByte) 
   EXPECT_EQ(document.Caret(), 0);
   EXPECT_FALSE(document.HasSelection());
   EXPECT_FALSE(document.Modified());
-  EXPECT_THAT(view.events, ElementsAre("size", "started", "unmodified"));
+  // The smaller image cleared the former selection, and the view was told.
+  EXPECT_THAT(view.events, ElementsAre("selection", "size", "started", "unmodified"));
+}
+
+TEST(HexDocument, ShrinkingUnderTheSelectionClearsIt) {
+  HexDocument document;
+  document.SetLastAddress(99);
+  document.Select(10, 20);
+  document.SetLastAddress(20);  // byte 20 is still there
+  EXPECT_TRUE(document.HasSelection());
+  document.SetLastAddress(19);
+  EXPECT_FALSE(document.HasSelection());
+}
+
+TEST(HexDocument, SelectBetweenTakesTheBytesFromTheAnchorToTheCaret) {
+  HexDocument document;
+  document.SetLastAddress(99);
+  document.SelectBetween(5, 8);
+  EXPECT_EQ(document.SelectionStart(), 5);
+  EXPECT_EQ(document.SelectionEnd(), 7);
+  document.SelectBetween(5, 3);
+  EXPECT_EQ(document.SelectionStart(), 3);
+  EXPECT_EQ(document.SelectionEnd(), 4);
+  document.SelectBetween(5, 5);  // an empty range is no selection
+  EXPECT_FALSE(document.HasSelection());
+}
+
+// Bytes 0 .. 9 hold their own offsets.
+void Count(HexDocument& document) {
+  document.NewImage("Untitled1", 9);
+  for (int offset = 0; offset < 10; ++offset) document.SetByte(offset, static_cast<std::uint8_t>(offset));
+}
+
+std::vector<int> Bytes(const HexDocument& document) {
+  return std::vector<int>(document.Data(), document.Data() + document.DataSize());
+}
+
+TEST(HexDocument, DeleteSelectionRemovesTheBytesAsOneUndoStep) {
+  HexDocument document;
+  Count(document);
+  document.Select(2, 4);
+  ASSERT_TRUE(document.DeleteSelection());
+  EXPECT_EQ(Bytes(document), (std::vector<int>{0, 1, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(document.Caret(), 2);
+  EXPECT_TRUE(document.Modified());
+  EXPECT_FALSE(document.DeleteSelection());  // nothing selected any more
+  document.History().Undo();
+  EXPECT_EQ(Bytes(document), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_FALSE(document.Modified());
+
+  document.ReadOnly = true;
+  document.Select(0, 1);
+  EXPECT_FALSE(document.DeleteSelection());
+  EXPECT_EQ(document.DataSize(), 10);
+}
+
+TEST(HexDocument, MoveSelectionPutsTheBytesBeforeTheTarget) {
+  struct Case {
+    std::int32_t target;
+    bool moved;
+    std::vector<int> bytes;
+  };
+  const Case cases[] = {
+      {8, true, {0, 1, 5, 6, 7, 2, 3, 4, 8, 9}},
+      {0, true, {2, 3, 4, 0, 1, 5, 6, 7, 8, 9}},
+      {10, true, {0, 1, 5, 6, 7, 8, 9, 2, 3, 4}},  // behind the last byte
+      {3, false, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},  // inside itself
+      {5, false, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},  // right behind itself
+  };
+  for (const Case& c : cases) {
+    HexDocument document;
+    Count(document);
+    document.Select(2, 4);
+    EXPECT_EQ(document.MoveSelection(c.target), c.moved) << c.target;
+    EXPECT_EQ(Bytes(document), c.bytes) << c.target;
+    if (!c.moved) continue;
+    EXPECT_FALSE(document.HasSelection());
+    document.History().Undo();
+    document.History().Undo();
+    EXPECT_EQ(Bytes(document), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << c.target;
+  }
 }
 
 TEST(HexDocument, GoToOffsetClampsToTheImageAndThePlaceBehindIt) {

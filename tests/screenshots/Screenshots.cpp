@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
@@ -16,6 +17,7 @@
 #include "devices/eeprom/e2BasePanel.h"
 #include "devices/ui/ProgrammerView.h"
 #include "editor/HexDocument.h"
+#include "editor/ui/XHexEdit.h"
 #include "shell/HelpForm.h"
 #include "shell/QtEventPump.h"
 #include "shell/QtText.h"
@@ -130,6 +132,38 @@ int main(int argc, char** argv) {
   e2BasePanel.show();
   ok &= Shoot(e2BasePanel, dir, "e2base-all-controls");
   e2BasePanel.hide();
+
+  // The hex editor control on an image of text and counting bytes, in every cell mode,
+  // with a selection across a row's end and the caret in the cells.
+  TXHexEdit hexEdit(session);
+  hexEdit.resize(640, 300);
+  hexEdit.show();
+  hexEdit.NewImage("Untitled1", 0x1FF);
+  const std::string text = "Tormix hex editor: caf\xE9, na\xEFve, \xA9 2026.\tTabs\r\n";
+  for (std::int32_t offset = 0; offset < 0x200; ++offset) {
+    const bool inText = offset < 0x80;
+    hexEdit.Document().SetByte(offset, inText ? static_cast<std::uint8_t>(text[static_cast<std::size_t>(offset) % text.size()])
+                                              : static_cast<std::uint8_t>(offset));
+  }
+  hexEdit.Document().SetLastAddress(0x1F3);  // a last row of four bytes
+  hexEdit.Document().Select(0x2C, 0x45);
+  hexEdit.activateWindow();
+  hexEdit.setFocus();
+  hexEdit.GoToOffset(0x52);
+  const char* modes[] = {"hex", "dec", "octal", "bin"};
+  for (int mode = hmHex; mode <= hmBin; ++mode) {
+    hexEdit.SetHexMode(mode);
+    hexEdit.SetBytesPerLine(mode == hmBin ? 8 : 16);
+    ok &= Shoot(hexEdit, dir, QString("hexedit-%1").arg(QString::fromLatin1(modes[mode])));
+  }
+  hexEdit.hide();
+  // Its print of the rows of the selection, as a PDF file.
+  hexEdit.SetHexMode(hmHex);
+  hexEdit.SetBytesPerLine(16);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath(QStringLiteral("hexedit-print.pdf")));
+  ok &= hexEdit.PrintTo(printer, true);
 
   // The main window with a few recent files, each of its menus open in turn, and what its
   // Help menu shows.
