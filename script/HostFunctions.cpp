@@ -12,6 +12,7 @@ void RegisterHostFunctions(Executor& executor, const HostContext& host) {
   RegisterAdapterFunctions(executor, host);
   RegisterComFunctions(executor, host);
   RegisterI2cFunctions(executor, host);
+  RegisterSpiFunctions(executor, host);
   RegisterFormatFunctions(executor);
 }
 

@@ -29,12 +29,16 @@ void RegisterWindowFunctions(Executor& executor, const HostContext& host);   // 
 void RegisterAdapterFunctions(Executor& executor, const HostContext& host);  // lines, power, waits, ports
 void RegisterComFunctions(Executor& executor, const HostContext& host);
 void RegisterI2cFunctions(Executor& executor, const HostContext& host);
+void RegisterSpiFunctions(Executor& executor, const HostContext& host);
 // IntToHex, which needs nothing of the host.
 void RegisterFormatFunctions(Executor& executor);
 
 // The I2C lines and waits a run starts with: the bus on the script's fixed lines of the
 // printer-port adapter, a stop condition, clock wait 20 µs, write wait 10 000 µs.
 void ResetI2c(Session& session);
+// The same for SPI: the bus on the script's fixed lines, CS high, SCK low, SI low, clock
+// wait 20 µs, write wait 10 000 µs.
+void ResetSpi(Session& session);
 
 // Busy-waits `loops` iterations of the delay loop in slices, returning early once `stop`
 // is set; nothing for 0 or less.

@@ -118,6 +118,7 @@ void ScriptRunner::Execute() {
   // the executor did not catch, ends the run with its message.
   try {
     ResetI2c(session_);
+    ResetSpi(session_);
     SetHighPriority(session_);
     executor_->Run();
   } catch (const std::exception& error) {

@@ -32,14 +32,6 @@ TEST(ScriptCommand, PrintsTheRunsAndTheScriptsMessagesAndExitsWithItsOutcome) {
   EXPECT_EQ(faulted.out, "Succesfully compiled\na\n[Runtime Error] : Division by Zero in 0 at 46\n");
 }
 
-// The functions of the SPI family are not bound yet: a script that calls one does not load.
-TEST(ScriptCommand, AHostFunctionThatIsNotBoundFailsTheLoad) {
-  const auto result = RunCli({"script", WriteScript("spi.usc", "begin StartSPI; end.")});
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, "Succesfully compiled\n[Error] : Could not load data\n");
-  EXPECT_EQ(result.err, "note: no function STARTSPI is registered\n");
-}
-
 TEST(ScriptCommand, ReadsA24C02ByteByByteAndKeepsTheChipImage) {
   tormix::fixtures::TempDirectory directory;
   std::string chip(256, '\0');

@@ -178,12 +178,6 @@ TEST_F(ScriptRun, TheHexEditorFunctionsWorkOnTheActiveImage) {
   EXPECT_FALSE(session().HardwareBusy());
 }
 
-TEST_F(ScriptRun, AHostFunctionThatIsNotThereFailsTheLoad) {
-  EXPECT_EQ(Run("begin StartSPI; end."), (Lines{"Succesfully compiled", "[Error] : Could not load data"}));
-  EXPECT_EQ(runner_->LoadFailure(), "no function STARTSPI is registered");
-  EXPECT_FALSE(session().HardwareBusy());
-}
-
 // The COM port: opened for the run when it was closed and closed again at its end; a port
 // that was open stays open. A byte that never comes gives false after the polls.
 class ScriptRunOnCom : public ScriptRun {
@@ -262,6 +256,33 @@ end.)");
   EXPECT_EQ(windows_.pane.back(), "Successfully executed");
 }
 
+class ScriptRunOn25C040 : public ScriptRun {
+ protected:
+  ScriptRunOn25C040() : ScriptRun("adapter = spi\nsocket = 25C040\n") {}
+};
+
+// WREN, a WRITE of one byte, its write cycle, then a READ of it and its neighbour, on the
+// script's own SPI lines; the chip model refuses a write without the latch.
+TEST_F(ScriptRunOn25C040, WritesAndReadsTheChipOverSpi) {
+  Run(R"(var b, c: Byte;
+begin
+  PowerOn;
+  StartSPI; WriteByteSPI($06); StopSPI;
+  StartSPI; WriteByteSPI($02); WriteByteSPI($10); WriteByteSPI($AB); StopSPI;
+  WaitWriteTimeSPI;
+  StartSPI; WriteByteSPI($03); WriteByteSPI($10); ReadByteSPI(b); ReadByteSPI(c); StopSPI;
+  AddMsg(IntToHex(b, 2) + ' ' + IntToHex(c, 2));
+  StartSPI; WriteByteSPI($02); WriteByteSPI($11); WriteByteSPI($CD); StopSPI;  { no WREN: refused }
+  WaitWriteTimeSPI;
+  StartSPI; WriteByteSPI($03); WriteByteSPI($11); ReadByteSPI(c); StopSPI;
+  AddMsg(IntToHex(c, 2));
+  PowerOff;
+end.)");
+  EXPECT_EQ(Messages(), (Lines{"AB FF", "FF"}));
+  EXPECT_EQ(windows_.pane.back(), "Successfully executed");
+  EXPECT_EQ(DataRegister() & 0x1C, 0x18) << "the run ends with CS high (bit 2 clear), SCK and SI low (bits 3, 4 set)";
+}
+
 }  // namespace
 }  // namespace tormix::script
 
@@ -311,8 +332,8 @@ std::string CallOf(const std::string& declaration, std::string& variables) {
 }
 
 // Every function of the declaration table is bound with the parameters it is declared
-// with, so a script calling it loads; the SPI family's are the ones still missing.
-TEST(ScriptHost, BindsEveryDeclaredFunctionButTheSpiOnes) {
+// with, so a script calling it loads.
+TEST(ScriptHost, BindsEveryDeclaredFunction) {
   auto bench = fixtures::BenchSession::WithProfile("adapter = i2c\n");
   UiQueue ui;
   RecordingWindows windows;
@@ -329,9 +350,7 @@ TEST(ScriptHost, BindsEveryDeclaredFunctionButTheSpiOnes) {
     Executor executor;
     RegisterStandardLibrary(executor);
     RegisterHostFunctions(executor, host);
-    const bool spi = declared.name.find("SPI") != std::string::npos;
-    EXPECT_EQ(executor.Load(code), spi ? LoadResult::UnknownFunction : LoadResult::Loaded)
-        << text << ": " << executor.LoadFailure();
+    EXPECT_EQ(executor.Load(code), LoadResult::Loaded) << text << ": " << executor.LoadFailure();
   }
 }
 
