@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analyser/ItemLog.h"
+#include "analyser/Recording.h"
+#include "devices/e2device.h"
+
+namespace tormix {
+
+// A stretch of events, both ends included.
+struct EventRange {
+  std::uint32_t first = 0;
+  std::uint32_t last = 0;
+  bool operator==(const EventRange&) const = default;
+};
+
+// The monitor panel of an analyser page, without its widgets: the list a decode made,
+// `LineEnds` (one entry per decoded line; lines added later have none), and the events
+// each line selects. The decode has a log of its own, so pages never share one.
+class MonitorPanel {
+ public:
+  // The selector's run button: decodes the selection (or the whole recording) with the
+  // entry's decoder, replaces the list, and stores the entry's identifier in the
+  // recording (setting Modified) when it differs. Nothing without an entry or events.
+  void RunMonitor(Recording& recording, const TE2Info* entry, const std::optional<EventRange>& selection);
+
+  const std::vector<std::string>& Lines() const { return lines_; }
+  const std::vector<std::uint32_t>& LineEnds() const { return lineEnds_; }
+
+  // The events a click on line `line` selects: from the end of the line before (the first
+  // decoded event for the first line) to the end of its own item, inside the recording;
+  // none for a line without a LineEnds entry.
+  std::optional<EventRange> LineSelection(std::size_t line, const Recording& recording) const;
+
+  // "Clear List", also for the script host: the lines and LineEnds go.
+  void ClearList();
+  // A script's line: it selects nothing.
+  void AppendLine(std::string line) { lines_.push_back(std::move(line)); }
+
+ private:
+  ItemLog log_;
+  std::vector<std::string> lines_;
+  std::vector<std::uint32_t> lineEnds_;
+  std::uint32_t rangeFirst_ = 0;
+};
+
+}  // namespace tormix
