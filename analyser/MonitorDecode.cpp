@@ -12,6 +12,14 @@ bool HasMonitorDecoder(const TE2Info& entry) {
          family == "spi8";
 }
 
+std::array<std::vector<std::string>, 4> MonitorBusNames(const TE2Info& entry) {
+  const std::string_view family = entry.FamilyCode();
+  if (family == "i2cn") return {{{"SCL"}, {"SDA"}, {}, {}}};
+  if (family == "miwi") return {{{"SK", "CLK"}, {"DI"}, {"DO"}, {"CS"}}};
+  if (HasMonitorDecoder(entry)) return {{{"SCK"}, {"SI", "MOSI"}, {"SO", "MISO"}, {"CS"}}};
+  return {};
+}
+
 MonitorList DecodeMonitor(const Recording& recording, std::uint32_t first, std::uint32_t last, const TE2Info& entry,
                           ItemLog& log) {
   log.Clear();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "analyser/ItemLog.h"
 #include "analyser/MonitorLists.h"
@@ -18,5 +21,9 @@ MonitorList DecodeMonitor(const Recording& recording, std::uint32_t first, std::
 
 // Whether `entry`'s family has a decoder.
 bool HasMonitorDecoder(const TE2Info& entry);
+
+// The names other tools give the lines `entry`'s decoder reads, per input (for a VCD
+// import that has nothing better to go by); none for a family without a decoder.
+std::array<std::vector<std::string>, 4> MonitorBusNames(const TE2Info& entry);
 
 }  // namespace tormix

@@ -28,6 +28,12 @@ std::optional<EventRange> MonitorPanel::LineSelection(std::size_t line, const Re
   return EventRange{std::min(first, last), last};
 }
 
+FileResult MonitorPanel::SaveList(const std::string& path) const {
+  std::string text;
+  for (const std::string& line : lines_) text += line + '\n';
+  return SaveFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
 void MonitorPanel::ClearList() {
   lines_.clear();
   lineEnds_.clear();

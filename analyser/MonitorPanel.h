@@ -8,6 +8,7 @@
 #include "analyser/ItemLog.h"
 #include "analyser/Recording.h"
 #include "devices/e2device.h"
+#include "platform/SafeSave.h"
 
 namespace tormix {
 
@@ -38,6 +39,8 @@ class MonitorPanel {
 
   // "Clear List", also for the script host: the lines and LineEnds go.
   void ClearList();
+  // "Save": the lines with LF ends, written whole or not at all.
+  FileResult SaveList(const std::string& path) const;
   // A script's line: it selects nothing.
   void AppendLine(std::string line) { lines_.push_back(std::move(line)); }
 
