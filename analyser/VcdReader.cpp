@@ -41,6 +41,7 @@ class Tokens {
     const std::size_t start = pos_;
     while (pos_ < length_ && !IsSpace(buffer_[pos_])) ++pos_;
     if (pos_ < length_) {
+      if (pos_ - start > kLongestWord) throw Fault{tokenLine_, "a word longer than 65536 characters"};
       token = std::string_view(buffer_.data() + start, pos_ - start);
       return true;
     }

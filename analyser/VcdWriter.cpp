@@ -98,6 +98,7 @@ void WriteVcd(const Recording& recording, VcdTimebase timebase, std::ostream& ou
   if (count > 0) {
     std::uint32_t at = firstShown;
     std::uint32_t lastMarked = 0xFFFFFFFF;
+    if (lead && recording.SampleMarkers()[0] != 0) markers += vcd_comments::Marker(0, recording.SampleMarkers()[0]);
     std::uint8_t level = values[firstShown];
     for (std::uint32_t i = firstShown; i < count; ++i) {
       if (i != firstShown && shows(i, level)) {
