@@ -129,6 +129,10 @@ class VcdParser {
   void Header() {
     std::string_view token;
     while (tokens_.Next(token)) {
+      // Words before the first keyword are passed over: sigrok-cli's VCD output begins
+      // with a line of its own ("META samplerate: 1000000").
+      if (!declared_ && !token.starts_with('$')) continue;
+      declared_ = true;
       if (token == "$enddefinitions") {
         UntilEnd("$end", 0);
         return;
@@ -354,6 +358,7 @@ class VcdParser {
   std::array<std::optional<std::string>, 4> names_;
   std::uint64_t tickFs_ = 1000000;  // 1 ns unless the file says otherwise
   std::uint64_t time_ = 0;
+  bool declared_ = false;  // a keyword was read
   bool timed_ = false;
   bool sawChange_ = false;
   bool started_ = false;

@@ -135,7 +135,7 @@ TEST(VcdTest, AMalformedFileIsAnErrorNamingItsLine) {
       {"$var wire wide ! a $end\n", 1, "width"},
       {"$upscope $end\n", 1, "without a $scope"},
       {"$var wire 1 ! a $end\n", 1, "$enddefinitions"},
-      {"junk\n", 1, "among the declarations"},
+      {"$date today $end\njunk\n", 2, "among the declarations"},
       {"$comment tormix cycletime many $end\n", 1, "cycletime"},
       {"$var wire 4 ! Input1 $end\n$enddefinitions $end\n", 2, "4 bits wide"},
       {"#5\n#4\n", 5, "goes back"},
