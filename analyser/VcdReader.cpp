@@ -4,7 +4,6 @@
 #include <charconv>
 #include <fstream>
 #include <sstream>
-#include <unordered_map>
 
 #include "analyser/VcdComments.h"
 
@@ -65,7 +64,12 @@ class Tokens {
 
  private:
   static constexpr std::size_t kLongestWord = 65536;
-  static bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+  static bool IsSpace(char c) { return static_cast<unsigned char>(c) <= ' ' && kSpaces[static_cast<unsigned char>(c)]; }
+  static constexpr std::array<bool, 33> kSpaces = [] {
+    std::array<bool, 33> spaces{};
+    for (const char c : {' ', '\n', '\t', '\r', '\f', '\v'}) spaces[static_cast<unsigned char>(c)] = true;
+    return spaces;
+  }();
   bool Fill() {
     in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
     length_ = static_cast<std::size_t>(in_.gcount());
@@ -95,10 +99,15 @@ bool SameText(std::string_view a, std::string_view b) {
          });
 }
 
+// A decimal number that fits 64 bits, or none.
 std::optional<std::uint64_t> Number(std::string_view text) {
+  if (text.empty() || text.size() > 20) return std::nullopt;
   std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  for (const char c : text) {
+    const auto digit = static_cast<unsigned>(c - '0');
+    if (digit > 9 || value > (~std::uint64_t{0} - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
   return value;
 }
 
@@ -240,24 +249,31 @@ class VcdParser {
       if (!inputs[input]) continue;
       const Wire& wire = wires_[*inputs[input]];
       if (wire.width != 1) Fail("wire " + wire.path + " for input " + std::to_string(input + 1) + " is " + std::to_string(wire.width) + " bits wide, not 1");
-      bits_[wire.id] |= static_cast<std::uint8_t>(0x80 >> input);
+      const auto bit = static_cast<std::uint8_t>(0x80 >> input);
+      const auto known = std::find_if(mapped_.begin(), mapped_.end(), [&wire](const auto& m) { return m.first == wire.id; });
+      if (known == mapped_.end()) {
+        mapped_.emplace_back(wire.id, bit);
+      } else {
+        known->second = static_cast<std::uint8_t>(known->second | bit);
+      }
       names_[input] = carried_.name[input] ? *carried_.name[input] : wire.name;
     }
   }
 
   void Change(std::string_view id, char level) {
     sawChange_ = true;
-    const auto found = bits_.find(std::string(id));
-    if (found == bits_.end()) return;
-    // x and z read high, as a released open-collector line does.
-    if (level == '0') {
-      level_ = static_cast<std::uint8_t>(level_ & ~found->second);
-    } else {
-      level_ = static_cast<std::uint8_t>(level_ | found->second);
+    // A handful of mapped wires: a scan beats hashing the identifier of every change.
+    for (const auto& [mappedId, bits] : mapped_) {
+      if (mappedId.size() != id.size() || !std::equal(id.begin(), id.end(), mappedId.begin())) continue;
+      // x and z read high, as a released open-collector line does.
+      level_ = static_cast<std::uint8_t>(level == '0' ? level_ & ~bits : level_ | bits);
+      return;
     }
   }
 
   void Body() {
+    const std::uint64_t cycleFs = std::uint64_t{std::max<std::uint32_t>(CycleTime(), 1)} * 1000000u;
+    ticksPerClock_ = tickFs_ % cycleFs == 0 ? tickFs_ / cycleFs : 0;
     std::string_view token;
     while (tokens_.Next(token)) {
       const char first = token[0];
@@ -292,10 +308,18 @@ class VcdParser {
   }
 
   std::uint32_t Clocks(std::uint64_t time) const {
+    // Most files tick in whole sample clocks: a multiplication, no wide division.
+    if (ticksPerClock_ != 0) {
+      if (time > 0xFFFFFFFFull / ticksPerClock_) TooLate(time);
+      return static_cast<std::uint32_t>(time * ticksPerClock_);
+    }
     const Wide cycleFs = static_cast<Wide>(std::max<std::uint32_t>(CycleTime(), 1)) * 1000000u;
     const Wide clocks = (static_cast<Wide>(time) * tickFs_ + cycleFs / 2) / cycleFs;
-    if (clocks > 0xFFFFFFFFu) Fail("time " + std::to_string(time) + " is beyond 2^32 - 1 sample clocks");
+    if (clocks > 0xFFFFFFFFu) TooLate(time);
     return static_cast<std::uint32_t>(clocks);
+  }
+  [[noreturn]] void TooLate(std::uint64_t time) const {
+    Fail("time " + std::to_string(time) + " is beyond 2^32 - 1 sample clocks");
   }
 
   // The levels at time_ are complete: an event ends there when they changed.
@@ -321,14 +345,12 @@ class VcdParser {
   }
 
   Recording Build() {
-    std::vector<std::uint8_t> values;
-    std::vector<std::uint32_t> times;
+    std::vector<std::uint8_t> values = std::move(values_);
+    std::vector<std::uint32_t> times = std::move(times_);
     if (carried_.lead) {
-      values.push_back(*carried_.lead);
-      times.push_back(0);
+      values.insert(values.begin(), *carried_.lead);
+      times.insert(times.begin(), 0);
     }
-    values.insert(values.end(), values_.begin(), values_.end());
-    times.insert(times.end(), times_.begin(), times_.end());
     if (started_) {
       const std::uint32_t lastEnd = times.empty() ? 0 : times.back();
       const std::uint32_t end = Clocks(time_);
@@ -354,10 +376,11 @@ class VcdParser {
   vcd_comments::Carried carried_;
   std::vector<std::string> scopes_;
   std::vector<Wire> wires_;
-  std::unordered_map<std::string, std::uint8_t> bits_;
+  std::vector<std::pair<std::string, std::uint8_t>> mapped_;  // identifier, the inputs' bits
   std::array<std::optional<std::string>, 4> names_;
   std::uint64_t tickFs_ = 1000000;  // 1 ns unless the file says otherwise
   std::uint64_t time_ = 0;
+  std::uint64_t ticksPerClock_ = 0;  // when a tick is a whole number of sample clocks
   bool declared_ = false;  // a keyword was read
   bool timed_ = false;
   bool sawChange_ = false;
