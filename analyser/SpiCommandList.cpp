@@ -9,8 +9,8 @@ using namespace spi_marks;
 
 namespace {
 
-// The states of the command reader, numbered as the instruction set's walk through a
-// frame goes; StatusIn and StatusOut are the status register's byte after RDSR and WRSR.
+// Where the command reader is in a frame; StatusOut, StatusIn and StatusByte read the
+// status register's byte after WRSR (input 2) and RDSR (input 3).
 enum State {
   kData = 0,         // write data, one line per byte
   kReadData = 1,     // read data (input 3), one line per byte
