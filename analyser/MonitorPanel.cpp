@@ -6,6 +6,25 @@
 
 namespace tormix {
 
+MonitorPanel::MonitorPanel() {
+  DeviceFrame1.OnChangeDevice = [this](TDeviceFrame&, DeviceRow row) { chosen_ = &DeviceInfo(row); };
+  DeviceFrame1.FillWithCapabilities({kCapMonitor});
+  DeviceFrame1.Panel.SetVisible("RunButton", true);
+}
+
+void MonitorPanel::RunMonitor(Recording& recording, const std::optional<EventRange>& selection) {
+  RunMonitor(recording, chosen_, selection);
+}
+
+void MonitorPanel::AfterLoad(Recording& recording) {
+  const int row = FindRowByCode(recording.DeviceId());
+  if (row < 0) return;
+  const TE2Info& entry = DeviceInfo(static_cast<DeviceRow>(row));
+  if (!entry.HasCapability(kCapMonitor)) return;
+  if (!DeviceFrame1.SelectByName(entry.Name)) return;
+  RunMonitor(recording, std::nullopt);
+}
+
 void MonitorPanel::RunMonitor(Recording& recording, const TE2Info* entry, const std::optional<EventRange>& selection) {
   if (entry == nullptr || recording.SampleCount() == 0) return;
   const EventRange range = selection.value_or(EventRange{0, recording.SampleCount() - 1});

@@ -64,15 +64,16 @@ int RunDecode(CommandContext& context) {
   MonitorPanel panel;
   panel.RunMonitor(recording, &entry, selection);
   if (line.Flag("events")) {
-    MonitorPanel annotated;
+    std::vector<std::string> annotated;
     for (std::size_t i = 0; i < panel.Lines().size(); ++i) {
       std::string text = panel.Lines()[i];
       if (const auto range = panel.LineSelection(i, recording)) {
         text += '\t' + std::to_string(range->first) + '-' + std::to_string(range->last);
       }
-      annotated.AppendLine(std::move(text));
+      annotated.push_back(std::move(text));
     }
-    panel = std::move(annotated);
+    panel.ClearList();
+    for (std::string& text : annotated) panel.AppendLine(std::move(text));
   }
   if (output) {
     if (const FileResult saved = panel.SaveList(*output); !saved) throw UsageError("cannot write " + VisibleText(saved.problem));

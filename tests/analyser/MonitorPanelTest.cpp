@@ -95,6 +95,42 @@ TEST(MonitorPanelTest, PastTheLogsCapacityEveryLineStillSelectsItsOwnItem) {
   EXPECT_LE(last->first, last->last);
 }
 
+TEST(MonitorPanelTest, TheSelectorListsTheMonitorRowsAndItsRunButtonRunsTheChosenOne) {
+  MonitorPanel panel;
+  Recording recording = I2cWrite();
+  panel.RunMonitor(recording, std::nullopt);  // nothing chosen: nothing happens
+  EXPECT_TRUE(panel.Lines().empty());
+  EXPECT_FALSE(recording.Modified());
+  EXPECT_FALSE(panel.DeviceFrame1.SelectByName("27C64"));
+  ASSERT_TRUE(panel.DeviceFrame1.SelectByName("24C02"));
+  panel.RunMonitor(recording, std::nullopt);
+  EXPECT_EQ(panel.Lines().size(), 5u);
+  EXPECT_EQ(recording.DeviceId(), "i2cn02");
+}
+
+TEST(MonitorPanelTest, AfterALoadTheStoredIdentifiersEntryRunsOnceAndNoOtherDoes) {
+  Recording loaded = I2cWrite();
+  loaded.SetDeviceId("i2cnpro");
+  MonitorPanel panel;
+  ASSERT_TRUE(panel.DeviceFrame1.SelectByName("SPI Protocol 0,0"));
+  panel.AfterLoad(loaded);
+  EXPECT_EQ(panel.DeviceFrame1.Text(), "I2C Protocol");
+  EXPECT_EQ(panel.Lines().size(), 5u);
+  EXPECT_FALSE(loaded.Modified());
+
+  for (const char* stored : {"nothing", "fl32p64", ""}) {  // no row; a row without a monitor; none
+    Recording other = I2cWrite();
+    other.SetDeviceId(stored);
+    MonitorPanel fresh;
+    ASSERT_TRUE(fresh.DeviceFrame1.SelectByName("24C02"));
+    fresh.AfterLoad(other);
+    EXPECT_EQ(fresh.DeviceFrame1.Text(), "24C02") << stored;
+    EXPECT_TRUE(fresh.Lines().empty()) << stored;
+    EXPECT_EQ(other.DeviceId(), stored);
+    EXPECT_FALSE(other.Modified()) << stored;
+  }
+}
+
 TEST(MonitorPanelTest, SaveWritesTheLinesWithLfEnds) {
   Recording recording = I2cWrite();
   MonitorPanel panel;
