@@ -24,22 +24,20 @@ class Tokens {
   // The next word, or false at the end of the file.
   bool Next(std::string_view& token) {
     for (;;) {
-      while (pos_ < length_) {
-        const char c = buffer_[pos_];
-        if (c == '\n') {
-          ++line_;
-        } else if (!IsSpace(c)) {
-          break;
-        }
-        ++pos_;
-      }
-      if (pos_ < length_) break;
+      const char* p = buffer_.data() + pos_;
+      const char* const end = buffer_.data() + length_;
+      while (p < end && IsSpace(*p)) line_ += *p++ == '\n';
+      pos_ = static_cast<std::size_t>(p - buffer_.data());
+      if (p < end) break;
       if (!Fill()) return false;
     }
     tokenLine_ = line_;
     const std::size_t start = pos_;
-    while (pos_ < length_ && !IsSpace(buffer_[pos_])) ++pos_;
-    if (pos_ < length_) {
+    const char* p = buffer_.data() + pos_;
+    const char* const end = buffer_.data() + length_;
+    while (p < end && !IsSpace(*p)) ++p;
+    pos_ = static_cast<std::size_t>(p - buffer_.data());
+    if (p < end) {
       if (pos_ - start > kLongestWord) throw Fault{tokenLine_, "a word longer than 65536 characters"};
       token = std::string_view(buffer_.data() + start, pos_ - start);
       return true;
@@ -64,9 +62,9 @@ class Tokens {
 
  private:
   static constexpr std::size_t kLongestWord = 65536;
-  static bool IsSpace(char c) { return static_cast<unsigned char>(c) <= ' ' && kSpaces[static_cast<unsigned char>(c)]; }
-  static constexpr std::array<bool, 33> kSpaces = [] {
-    std::array<bool, 33> spaces{};
+  static bool IsSpace(char c) { return kSpaces[static_cast<unsigned char>(c)]; }
+  static constexpr std::array<bool, 256> kSpaces = [] {
+    std::array<bool, 256> spaces{};
     for (const char c : {' ', '\n', '\t', '\r', '\f', '\v'}) spaces[static_cast<unsigned char>(c)] = true;
     return spaces;
   }();
@@ -105,9 +103,11 @@ std::optional<std::uint64_t> Number(std::string_view text) {
   std::uint64_t value = 0;
   for (const char c : text) {
     const auto digit = static_cast<unsigned>(c - '0');
-    if (digit > 9 || value > (~std::uint64_t{0} - digit) / 10) return std::nullopt;
+    if (digit > 9) return std::nullopt;
     value = value * 10 + digit;
   }
+  // Nineteen digits always fit; twenty fit when the number did not wrap.
+  if (text.size() == 20 && text[0] != '0' && (text[0] > '1' || value < 10000000000000000000ull)) return std::nullopt;
   return value;
 }
 
@@ -260,11 +260,20 @@ class VcdParser {
     }
   }
 
+  // Identifiers are a character or two: a loop beats a call of memcmp.
+  static bool Same(const std::string& a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+
   void Change(std::string_view id, char level) {
     sawChange_ = true;
     // A handful of mapped wires: a scan beats hashing the identifier of every change.
     for (const auto& [mappedId, bits] : mapped_) {
-      if (mappedId.size() != id.size() || !std::equal(id.begin(), id.end(), mappedId.begin())) continue;
+      if (!Same(mappedId, id)) continue;
       // x and z read high, as a released open-collector line does.
       level_ = static_cast<std::uint8_t>(level == '0' ? level_ & ~bits : level_ | bits);
       return;
