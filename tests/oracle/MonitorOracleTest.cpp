@@ -140,6 +140,10 @@ TEST_F(MonitorOracle, MicrowireInstructionsAgreeWithSigrokInBothOrganisations) {
        "93C46", 7, 8},
       {Built("microwire", "[ i1 i00 i11 i0000 ] [ i1 i01 i000101 i1011111011101111 ] [ i1 i10 i000101 o1011111011101111 ]"),
        "93C46 x16", 6, 16},
+      // A 93C66 (9 address bits), at an address sigrok's eeprom93xx reads without raising.
+      {Built("microwire", "[ i1 i00 i11 i0000000 ] [ i1 i01 i010100011 i11000011 ] [ i1 i10 i010100011 o11000011 ] "
+                          "[ i1 i00 i10 i0000000 ]"),
+       "93C66", 9, 8},
   };
   const std::regex line(R"(eeprom93xx-1: (.+))");
   for (const Trace& t : traces) {
