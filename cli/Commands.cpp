@@ -18,6 +18,8 @@ const std::vector<Command>& AllCommands() {
       CalibrateCommand(),
       CaptureCommand(),
       ConvertCommand(),
+      ConvertRecordingCommand(),
+      DecodeCommand(),
       DevicesCommand(),
       HwinfoCommand(),
       ReadCommand(),

@@ -19,5 +19,7 @@ Command HwinfoCommand();
 Command ScriptCommand();
 Command SerialProgrammerCommand();
 Command LtfInfoCommand();
+Command DecodeCommand();
+Command ConvertRecordingCommand();
 
 }  // namespace tormix::cli

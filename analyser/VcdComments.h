@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analyser/Recording.h"
+
+namespace tormix::vcd_comments {
+
+// What this program's own comments in a VCD file carry, each "$comment tormix KEY ..."
+// with texts in hexadecimal (so any byte survives).
+struct Carried {
+  std::optional<std::string> description;
+  std::optional<std::string> device;
+  std::optional<std::uint32_t> cycleTime;
+  // Per input: the wire's identifier and the input's name as it was.
+  std::array<std::optional<std::string>, 4> wire;
+  std::array<std::optional<std::string>, 4> name;
+  std::optional<std::uint8_t> lead;  // the value of a zero-length opening event
+  std::vector<std::pair<std::uint32_t, std::uint16_t>> markers;
+};
+
+// The header comments of a recording written with wires "!", "\"", "#", "$".
+std::string Header(const Recording& recording, std::optional<std::uint8_t> lead);
+std::string Marker(std::uint32_t event, std::uint16_t marker);
+
+// Takes in one comment's words (without "$comment" and "$end"); comments that are not
+// ours are left alone. An empty result when fine, else what is wrong.
+std::string Take(const std::vector<std::string>& words, Carried& carried);
+
+}  // namespace tormix::vcd_comments
