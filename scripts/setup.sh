@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-dejavu-core adwaita-icon-theme xvfb xauth
   sigrok-cli srecord
+  # the fuzz targets' build (scripts/fuzz.sh): clang and its libFuzzer runtime
+  clang libclang-rt-14-dev
   # the installed layout: manual pages, icons, the desktop entry, the completion, the package
   help2man librsvg2-bin desktop-file-utils bash-completion dpkg-dev lintian man-db file libxml2-utils
 )

@@ -81,6 +81,7 @@ bool Executor::Run() {
   exceptionCode_ = RuntimeError::None;
   exceptionText_.clear();
   stop_.store(false, std::memory_order_relaxed);
+  steps_ = 0;
   if (!loaded_) return false;
   try {
     if (stack_.empty()) stack_.resize(kStackCells + kStackReserve);
@@ -324,13 +325,13 @@ void Executor::Execute() {
         break;
       }
       case Op::Jump:
-        if (in.a <= pc_ && stop_.load(std::memory_order_relaxed)) return;
+        if (in.a <= pc_ && Stopping()) return;
         pc_ = in.a;
         continue;
       case Op::JumpIfFalse:
       case Op::JumpIfTrue:
         if (((--sp_)->i != 0) == (in.op == Op::JumpIfTrue)) {
-          if (in.a <= pc_ && stop_.load(std::memory_order_relaxed)) return;
+          if (in.a <= pc_ && Stopping()) return;
           pc_ = in.a;
           continue;
         }
@@ -344,7 +345,7 @@ void Executor::Execute() {
         --sp_;
         break;
       case Op::Call:
-        if (stop_.load(std::memory_order_relaxed)) return;
+        if (Stopping()) return;
         Enter(in.a, pc_ + 1);
         continue;
       case Op::CallHost: CallHost(bindings_[static_cast<std::size_t>(in.a)]); break;
