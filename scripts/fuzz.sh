@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The libFuzzer targets (fuzz/) in a clang build of their own (build-fuzz/), each run for
-# TORMIX_FUZZ_SECONDS (default 60) on its seed corpus from tests/data/fuzz/, as the CTest
+# TORMIX_FUZZ_SECONDS (default 60) on its seed corpus (tests/data/fuzz/, the script cases), as the CTest
 # tests of label "fuzz". A crash, a leak, a sanitizer report or a time-out fails the run and
 # leaves the input beside the target in build-fuzz/fuzz/. Expects scripts/setup.sh to have
 # installed clang and its runtime.
