@@ -5,6 +5,7 @@
 // row joins this table by being registered; nothing here names one.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -25,6 +26,9 @@ struct BenchFamily {
   std::string part;
   std::string adapter;
 };
+
+// How a case names its family in the test's output.
+void PrintTo(const BenchFamily& family, std::ostream* out) { *out << family.code << " (" << family.part << ")"; }
 
 std::vector<BenchFamily> BenchFamilies() {
   std::vector<BenchFamily> families;
