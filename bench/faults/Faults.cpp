@@ -15,6 +15,7 @@ constexpr std::array<FaultRow, kFaultCount> kFaultTable{{
     {Fault::ProgrammerShort, "programmer-short", "the serial programmer's reply stops a byte short"},
     {Fault::ProgrammerBadAck, "programmer-bad-ack", "the serial programmer's reply has a wrong acknowledge byte"},
     {Fault::ReadyLost, "ready-lost", "a Microwire EEPROM's write or erase never becomes READY"},
+    {Fault::EchoWrong, "echo-wrong", "a serial peer echoes a byte other than the one it got"},
 }};
 
 constexpr bool TableInEnumOrder() {

@@ -25,6 +25,7 @@ enum class Fault : std::uint8_t {
   ProgrammerShort,   // the reply stops a byte short
   ProgrammerBadAck,  // the reply's status byte is not the acknowledge
   ReadyLost,  // a Microwire EEPROM's programming cycle never ends: READY never comes
+  EchoWrong,  // a serial peer that echoes what it gets sends back a byte with its low bit flipped
   kCount
 };
 constexpr std::size_t kFaultCount = static_cast<std::size_t>(Fault::kCount);

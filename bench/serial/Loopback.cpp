@@ -17,10 +17,13 @@ void Loopback::Connected(simpc::SerialPeerLine& line, simpc::VirtualTime now) {
 
 void Loopback::Disconnected(simpc::VirtualTime) { line_ = nullptr; }
 
-void Loopback::CharacterFromPc(const simpc::SerialCharacter& character, simpc::VirtualTime) {
+void Loopback::CharacterFromPc(const simpc::SerialCharacter& character, simpc::VirtualTime now) {
   if (passed_.size() == kHistory) passed_.pop_front();
   passed_.push_back(character);
-  if (line_) line_->SendCharacter(character.data, character.frame, character.start);
+  if (!line_) return;
+  std::uint8_t echo = character.data;
+  if (faults_ && faults_->Armed(Fault::EchoWrong) && faults_->Strikes(Fault::EchoWrong, now)) echo ^= 0x01;
+  line_->SendCharacter(echo, character.frame, character.start);
 }
 
 void Loopback::ControlLinesChanged(std::uint8_t lines, simpc::VirtualTime now) { Mirror(lines, now); }

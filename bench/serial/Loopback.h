@@ -3,15 +3,18 @@
 #include <cstdint>
 #include <deque>
 
+#include "bench/faults/Faults.h"
 #include "platform/simpc/SerialPeer.h"
 
 namespace tormix::bench {
 
 // A loopback plug on the serial connector: TxD wired to RxD, RTS to CTS, DTR to DSR and
 // DCD. Whatever the PC sends is on its own receive line at the same moment, in the same
-// frame, and a break comes back as a break.
+// frame, and a break comes back as a break. With fault hooks, the echo-wrong row may flip
+// the low bit of a character on its way back (what went out is kept as it was sent).
 class Loopback : public simpc::SerialPeer {
  public:
+  explicit Loopback(FaultHooks* faults = nullptr) : faults_(faults) {}
   void Connected(simpc::SerialPeerLine& line, simpc::VirtualTime now) override;
   void Disconnected(simpc::VirtualTime now) override;
   void CharacterFromPc(const simpc::SerialCharacter& character, simpc::VirtualTime now) override;
@@ -25,6 +28,7 @@ class Loopback : public simpc::SerialPeer {
  private:
   void Mirror(std::uint8_t lines, simpc::VirtualTime now);
 
+  FaultHooks* faults_;
   simpc::SerialPeerLine* line_ = nullptr;
   bool breakOn_ = false;
   std::deque<simpc::SerialCharacter> passed_;

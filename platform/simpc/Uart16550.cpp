@@ -11,7 +11,7 @@ constexpr std::uint16_t kData = 0, kInterruptEnable = 1, kInterruptId = 2, kLine
                         kModemControl = 4, kLineStatus = 5, kModemStatus = 6, kScratch = 7;
 constexpr std::uint8_t kIerReceive = 0x01, kIerTransmit = 0x02, kIerLineStatus = 0x04, kIerModem = 0x08;
 constexpr std::uint8_t kLcrBreak = 0x40, kLcrDivisorLatch = 0x80;
-constexpr std::uint8_t kMcrOut1 = 0x04, kMcrOut2 = 0x08, kMcrLoop = 0x10;
+constexpr std::uint8_t kMcrOut1 = 0x04, kMcrOut2 = 0x08;
 constexpr std::uint8_t kLsrDataReady = 0x01, kLsrOverrun = 0x02, kLsrParity = 0x04, kLsrFraming = 0x08,
                        kLsrBreak = 0x10, kLsrThrEmpty = 0x20, kLsrTransmitterEmpty = 0x40,
                        kLsrFifoError = 0x80;

@@ -78,6 +78,7 @@ LoadResult Executor::Load(const std::string& data) {
 bool Executor::Run() {
   exceptionCode_ = RuntimeError::None;
   exceptionText_.clear();
+  steps_ = 0;
   if (!loaded_) return false;
   try {
     globals_.assign(static_cast<std::size_t>(script_.globalCells), Cell());
@@ -401,7 +402,7 @@ void Executor::Execute() {
       case Op::JumpUnlessGeI: sp -= 2; if (sp[0].i >= sp[1].i) break; goto jump;
       case Op::Jump:
       jump:
-        if (in.a <= PcOf(ip) && stop_.load(std::memory_order_relaxed)) return Save(sp, bp, ip);
+        if (in.a <= PcOf(ip) && Stopping()) return Save(sp, bp, ip);
         ip = At(in.a);
         continue;
       case Op::JumpFalseElsePop:
@@ -424,12 +425,12 @@ void Executor::Execute() {
         const bool up = in.op == Op::NextUpLocal || in.op == Op::NextUpGlobal;
         if (up ? counter >= limit : counter <= limit) break;
         counter += up ? 1 : -1;
-        if (stop_.load(std::memory_order_relaxed)) return Save(sp, bp, ip);
+        if (Stopping()) return Save(sp, bp, ip);
         ip = At(ForBody(in.b));
         continue;
       }
       case Op::Call:
-        if (stop_.load(std::memory_order_relaxed)) return Save(sp, bp, ip);
+        if (Stopping()) return Save(sp, bp, ip);
         Save(sp, bp, ip);
         Enter(in.a, PcOf(ip) + 1);
         sp = sp_;

@@ -37,6 +37,9 @@ class Executor {
   // holds until the next Load, so one that comes before the run has begun still ends it.
   bool Run();
   void Stop() { stop_.store(true, std::memory_order_relaxed); }
+  // Ends each later Run, as Stop does, at its `steps`-th backward jump or call (the points
+  // where Stop is looked at); 0: no limit. For running code that nobody wrote to end.
+  void SetStepLimit(std::uint64_t steps) { stepLimit_ = steps; }
   void Pause() { stop_.store(true, std::memory_order_relaxed); }
 
   RuntimeError ExceptionCode() const { return exceptionCode_; }
@@ -81,7 +84,14 @@ class Executor {
   bool loaded_ = false;
   std::string loadFailure_;
 
+  // Whether the run is to end at this backward jump or call.
+  bool Stopping() {
+    return stop_.load(std::memory_order_relaxed) || (stepLimit_ != 0 && ++steps_ >= stepLimit_);
+  }
+
   std::atomic<bool> stop_{false};
+  std::uint64_t stepLimit_ = 0;
+  std::uint64_t steps_ = 0;
   RuntimeError exceptionCode_ = RuntimeError::None;
   std::int32_t exceptionProcedure_ = 0;
   std::int32_t exceptionPosition_ = 0;

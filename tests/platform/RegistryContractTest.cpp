@@ -19,6 +19,7 @@
 
 #include "platform/PlatformFault.h"
 #include "platform/qt/QtSettingsRegistry.h"
+#include "tests/support/FileSizeLimit.h"
 #endif
 
 namespace tormix {
@@ -229,6 +230,31 @@ TEST(QtSettingsRegistry, AFileThatCannotBeWrittenRaisesAFaultAtTheWrite) {
   EXPECT_THROW(store.Write(Hive::CurrentUser, kController, "Delay", std::int64_t{1}), PlatformFault);
   EXPECT_THROW(store.CreateKey(Hive::LocalMachine, "SYSTEM\\x"), PlatformFault);
   EXPECT_FALSE(store.Read(Hive::CurrentUser, kController, "Delay"));
+}
+
+// A full disk (here a file-size limit below what the file needs) fails the write that
+// cannot be kept, with the fault the user is shown, and the file on disk stays the one the
+// last good write left: QSettings writes a new file and renames it, never the old in place.
+// (The store keeps the change and writes it at its next sync that goes through.)
+TEST(QtSettingsRegistry, AFullDiskFailsTheWriteAndLeavesTheOldFileWhole) {
+  fixtures::TempDirectory directory;
+  {
+    QtSettingsRegistry store(directory.Path().string());
+    store.Write(Hive::CurrentUser, kController, "Delay", std::int64_t{500000});
+  }
+  const std::string file = directory.File("Korvelt/Tormix2.2.conf");
+  const auto contents = [&file] {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = contents();
+  ASSERT_FALSE(before.empty());
+  QtSettingsRegistry store(directory.Path().string());
+  const fixtures::FileSizeLimit full(before.size() + 16);
+  EXPECT_THROW(store.Write(Hive::CurrentUser, kController, "PrinterPort", std::string(4096, 'L')), PlatformFault);
+  EXPECT_EQ(contents(), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.Path() / "Korvelt"), {}), 1)
+      << "no temporary file left beside it";
 }
 
 #endif

@@ -150,6 +150,30 @@ TEST(ScriptExecutor, StopAndPauseEndAnEndlessRun) {
   }
 }
 
+// The step limit counts the same points: a loop of n rounds with a counter the script
+// shows gets through all n under a limit above them and ends early, without an error,
+// under one below; each run counts from zero again.
+TEST(ScriptExecutor, AStepLimitEndsARunAtItsBackwardJumpsAndCalls) {
+  const std::string code = CompiledOrFail(
+      "procedure Spin; begin end;\nvar i: Integer; begin for i := 1 to 100 do begin Spin; AddMsg(inttostr(i)); end; end.");
+  Executor executor;
+  std::vector<std::string> lines;
+  RegisterStandardLibrary(executor);
+  executor.RegisterFunction("ADDMSG", "-s", [&lines](HostCall& call) { lines.push_back(call.Str(0)); });
+  ASSERT_EQ(executor.Load(code), LoadResult::Loaded);
+  executor.SetStepLimit(1000);
+  ASSERT_TRUE(executor.Run());
+  EXPECT_EQ(lines.size(), 100u);
+  for (int round = 0; round < 2; ++round) {
+    lines.clear();
+    executor.SetStepLimit(50);
+    EXPECT_TRUE(executor.Run());
+    EXPECT_EQ(executor.ExceptionCode(), RuntimeError::None);
+    EXPECT_GT(lines.size(), 10u);
+    EXPECT_LT(lines.size(), 50u);
+  }
+}
+
 TEST(ScriptExecutor, EveryRunStartsFromZeroedGlobals) {
   const std::string code = CompiledOrFail("var n: Integer; begin n := n + 1; AddMsg(inttostr(n)); end.");
   Executor executor;

@@ -102,6 +102,36 @@ TEST_F(UartTest, ACharacterTakesItsFrameTimeAndComesBackThroughALoopbackPlug) {
   uart_.Connect(nullptr);
 }
 
+TEST_F(UartTest, AnEchoWrongLoopbackFlipsTheLowBitOfTheCharactersItStrikes) {
+  bench::FaultHooks faults({11, {{bench::Fault::EchoWrong, 0.5}}});
+  SCOPED_TRACE(faults.Describe());
+  bench::Loopback plug(&faults);
+  uart_.Connect(&plug);
+  SetDivisor(1);
+  std::vector<std::uint8_t> echoed;
+  for (std::uint8_t sent = 0x40; sent < 0x60; ++sent) {
+    Out(kData, sent);
+    Pass(10 * kBit9600 / 12 + 1'000);
+    ASSERT_EQ(In(kLsr) & 0x01, 0x01);
+    echoed.push_back(In(kData));
+  }
+  uart_.Connect(nullptr);
+  std::vector<std::uint64_t> wrong;
+  for (std::size_t i = 0; i < echoed.size(); ++i) {
+    const std::uint8_t sent = static_cast<std::uint8_t>(0x40 + i);
+    EXPECT_EQ(plug.Passed()[i].data, sent) << "what went out is noted as sent";
+    if (echoed[i] != sent) {
+      EXPECT_EQ(echoed[i], sent ^ 0x01);
+      wrong.push_back(i + 1);
+    }
+  }
+  std::vector<std::uint64_t> struck;
+  for (const auto& strike : faults.History()) struck.push_back(strike.occasion);
+  EXPECT_EQ(wrong, struck) << "the echo is wrong exactly where the row struck";
+  EXPECT_FALSE(struck.empty());
+  EXPECT_LT(struck.size(), echoed.size());
+}
+
 TEST_F(UartTest, MismatchedRatesGiveWhatARealReceiverMakesOfThem) {
   NotingPeer peer;
   uart_.Connect(&peer);
