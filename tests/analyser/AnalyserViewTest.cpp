@@ -264,18 +264,20 @@ TEST(AnalyserTracePlan, OneStepPerColumnZoomedOutOnePerEventZoomedIn) {
   ViewOf f(Events(10'000, 1000, 1, {0x00, 0x80}), 100);
   TracePlan plan = PlanTraces(f.view);
   ASSERT_EQ(plan.steps.size(), 101u);  // columns 0 .. 100
-  for (const TraceStep& step : plan.steps) EXPECT_EQ(step.changing, 0x80);
+  for (std::size_t i = 0; i + 1 < plan.steps.size(); ++i) EXPECT_EQ(plan.steps[i].changing, 0x80) << i;
   EXPECT_EQ(plan.steps.back().x, 100);
+  EXPECT_EQ(plan.steps.back().changing, 0);  // the last event alone
 
   // 10 events across the view: each its own step, plus the first one after it.
   f.view.ZoomWindow(5'000'000, 5'010'000);
   plan = PlanTraces(f.view);
   ASSERT_EQ(plan.steps.size(), 11u);
-  EXPECT_EQ(plan.startValue, 0x80);  // event 4998, which ends just before the view
-  EXPECT_EQ(plan.steps[0].x, 0);
+  EXPECT_EQ(plan.startValue, 0x00);  // event 4998, which ends before the view
+  EXPECT_EQ(plan.steps[0].x, 0);      // event 4999 ends at its start
+  EXPECT_EQ(plan.steps[0].first, 0x80);
   EXPECT_EQ(plan.steps[1].x, 10);
   EXPECT_EQ(plan.steps[1].changing, 0);
-  EXPECT_EQ(plan.steps[1].first, 0x80);
+  EXPECT_EQ(plan.steps[1].first, 0x00);
 
   f.recording.SetMarker(5004, 0x4142);
   f.view.EventChanged(5004);
