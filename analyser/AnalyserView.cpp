@@ -52,10 +52,21 @@ std::int64_t AnalyserView::EventTime(std::int64_t event) const {
 
 std::int64_t AnalyserView::FirstEventFrom(std::int64_t time) const {
   const auto& times = recording_.SampleTimes();
-  const auto found = std::partition_point(times.begin(), times.end(), [&](std::uint32_t clock) {
-    return ClampedTime(recording_.TimeOf(clock)) < time;
-  });
-  return found - times.begin();
+  if (time <= 0) return 0;
+  const std::uint32_t cycle = recording_.CycleTime;
+  if (cycle == 0) return static_cast<std::int64_t>(times.size());
+  // The clock of `time`, rounded up: a search on the stored clocks themselves.
+  const std::uint64_t clock = (static_cast<std::uint64_t>(time) + cycle - 1) / cycle;
+  if (clock > std::numeric_limits<std::uint32_t>::max()) return static_cast<std::int64_t>(times.size());
+  return std::lower_bound(times.begin(), times.end(), static_cast<std::uint32_t>(clock)) - times.begin();
+}
+
+std::int64_t AnalyserView::ColumnEnd(int x) const {
+  if (x >= width_ || width_ns_ <= 0) return kMaxTime;
+  __extension__ using Wide = __int128;
+  const Wide span = (static_cast<Wide>(x + 1) * width_ns_ + width_ - 1) / width_;
+  const Wide end = start_ + span;
+  return end > kMaxTime ? kMaxTime : static_cast<std::int64_t>(end);
 }
 
 std::int64_t AnalyserView::TimeAt(int x) const {

@@ -46,6 +46,9 @@ class AnalyserView {
   std::int64_t EventTime(std::int64_t event) const;
   // The first event that ends at `time` or later; SampleCount when none does.
   std::int64_t FirstEventFrom(std::int64_t time) const;
+  // The time from which an event ends right of column x: those before it have
+  // PixelOf(time) <= x.
+  std::int64_t ColumnEnd(int x) const;
 
   // Client x -> time, rounded; ViewStart for a client width of 0, 0 for a view width of 0.
   std::int64_t TimeAt(int x) const;

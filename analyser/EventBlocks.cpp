@@ -33,37 +33,39 @@ void EventBlocks::Update(const Recording& recording, std::uint32_t event) {
 std::uint8_t EventBlocks::Changing(const Recording& recording, std::uint32_t first, std::uint32_t last) const {
   std::uint8_t any = 0;
   std::uint8_t all = 0xFF;
-  const auto& values = recording.SampleValues();
-  std::uint32_t i = first;
-  while (i < last) {
-    if (i % kBlock == 0 && i + kBlock <= last) {
-      const Block& block = blocks_[i / kBlock];
-      any = static_cast<std::uint8_t>(any | block.any);
-      all = static_cast<std::uint8_t>(all & block.all);
-      i += kBlock;
-    } else {
+  const std::uint8_t* values = recording.SampleValues().data();
+  auto add = [&](std::uint32_t from, std::uint32_t to) {
+    for (std::uint32_t i = from; i < to; ++i) {
       any = static_cast<std::uint8_t>(any | values[i]);
       all = static_cast<std::uint8_t>(all & values[i]);
-      ++i;
     }
-    if ((any & ~all) == 0xF0) break;  // every input already changes
+  };
+  const std::uint32_t headEnd = std::min(last, (first + kBlock - 1) / kBlock * kBlock);
+  add(first, headEnd);
+  std::uint32_t i = headEnd;
+  for (; i + kBlock <= last && (any & ~all) != 0xF0; i += kBlock) {
+    any = static_cast<std::uint8_t>(any | blocks_[i / kBlock].any);
+    all = static_cast<std::uint8_t>(all & blocks_[i / kBlock].all);
   }
+  if ((any & ~all) != 0xF0) add(i, last);
   return static_cast<std::uint8_t>(any & ~all);
 }
 
 std::optional<std::uint32_t> EventBlocks::FirstMarker(const Recording& recording, std::uint32_t first,
                                                       std::uint32_t last) const {
-  const auto& markers = recording.SampleMarkers();
-  std::uint32_t i = first;
-  while (i < last) {
-    if (i % kBlock == 0 && i + kBlock <= last && !blocks_[i / kBlock].marked) {
-      i += kBlock;
-      continue;
-    }
-    if (markers[i] != 0) return i;
-    ++i;
+  const std::uint16_t* markers = recording.SampleMarkers().data();
+  auto find = [&](std::uint32_t from, std::uint32_t to) -> std::optional<std::uint32_t> {
+    const std::uint16_t* found = std::find_if(markers + from, markers + to, [](std::uint16_t m) { return m != 0; });
+    if (found == markers + to) return std::nullopt;
+    return static_cast<std::uint32_t>(found - markers);
+  };
+  const std::uint32_t headEnd = std::min(last, (first + kBlock - 1) / kBlock * kBlock);
+  if (const auto found = find(first, headEnd)) return found;
+  std::uint32_t i = headEnd;
+  for (; i + kBlock <= last; i += kBlock) {
+    if (blocks_[i / kBlock].marked) return find(i, i + kBlock);
   }
-  return std::nullopt;
+  return find(i, last);
 }
 
 }  // namespace tormix

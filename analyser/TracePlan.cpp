@@ -21,17 +21,7 @@ TracePlan PlanTraces(const AnalyserView& view) {
     TraceStep step;
     step.x = view.PixelOf(view.EventTime(i));
     // The events past i that end in the same column.
-    std::int64_t low = i + 1;
-    std::int64_t high = last + 1;
-    while (low < high) {
-      const std::int64_t middle = low + (high - low) / 2;
-      if (view.PixelOf(view.EventTime(middle)) <= step.x) {
-        low = middle + 1;
-      } else {
-        high = middle;
-      }
-    }
-    const std::int64_t next = low;
+    const std::int64_t next = std::clamp(view.FirstEventFrom(view.ColumnEnd(step.x)), i + 1, last + 1);
     const auto from = static_cast<std::uint32_t>(i);
     const auto to = static_cast<std::uint32_t>(next);
     step.first = values[from];
