@@ -14,6 +14,7 @@
 #include "analyser/TimeText.h"
 #include "analyser/TracePlan.h"
 #include "analyser/ui/ChangeSampleDialog.h"
+#include "analyser/ui/PropertiesDialog.h"
 #include "shell/QtText.h"
 
 namespace tormix {
@@ -103,6 +104,15 @@ void TAnalyser::FindMarker(bool forward) {
     }
     view.Select(*found, *found);
     view.GoToSelection();
+  });
+}
+
+void TAnalyser::Properties() {
+  Command([this](AnalyserView& view) {
+    TPropertiesDialog dialog(view.Events(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    dialog.Apply(view.Events());
+    SetModified();
   });
 }
 

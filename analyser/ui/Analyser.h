@@ -65,6 +65,8 @@ class TAnalyser : public QWidget {
   void DeleteAllMarkers();
   void NextMarker() { FindMarker(true); }
   void PrevMarker() { FindMarker(false); }
+  // The Properties dialog of the recording.
+  void Properties();
 
  signals:
   void OnGetFocus(TAnalyser* sender);

@@ -174,6 +174,33 @@ TEST_F(AnalyserControl, EditsEventsAndMarkers) {
   EXPECT_EQ(view().ViewWidth(), 90'000);  // the cut is the span from event 0's end to event 10's
 }
 
+TEST_F(AnalyserControl, PropertiesShowTheRecordingAndEditItsTexts) {
+  recording_.SetDeviceId("i2cnpro");
+  fixtures::WhenModalShows([](QWidget& modal) {
+    EXPECT_EQ(modal.windowTitle(), "Properties");
+    EXPECT_EQ(fixtures::Child<QLineEdit>(modal, "PeriodEdit").text(), "1.000us");
+    EXPECT_EQ(fixtures::Child<QLineEdit>(modal, "SamplesEdit").text(), "100");
+    EXPECT_EQ(fixtures::Child<QLineEdit>(modal, "DurationEdit").text(), "100.000us");
+    EXPECT_EQ(fixtures::Child<QLineEdit>(modal, "DeviceEdit").text(), "I2C Protocol");
+    EXPECT_TRUE(fixtures::Child<QLineEdit>(modal, "DeviceEdit").isReadOnly());
+    fixtures::Child<QLineEdit>(modal, "DescriptionEdit").setText("24C02 read");
+    fixtures::Child<QLineEdit>(modal, "Input1Edit").setText("SCL");
+    static_cast<QDialog&>(modal).accept();
+  });
+  control_.Properties();
+  EXPECT_EQ(recording_.Description(), "24C02 read");
+  EXPECT_EQ(recording_.InputName(0), "SCL");
+  EXPECT_EQ(recording_.InputName(1), "Input2");
+  EXPECT_TRUE(recording_.Modified());
+
+  recording_.SetDeviceId("nothing");
+  fixtures::WhenModalShows([](QWidget& modal) {
+    EXPECT_EQ(fixtures::Child<QLineEdit>(modal, "DeviceEdit").text(), "Undefined");
+    static_cast<QDialog&>(modal).reject();
+  });
+  control_.Properties();
+}
+
 // What the traces look like: Input1's line at its high level where an odd event lasts,
 // at its low level where an even one does, a selected event in red.
 TEST_F(AnalyserControl, PaintsTheTraces) {
