@@ -15,7 +15,7 @@ namespace tormix {
 
 TChangeSampleDialog::TChangeSampleDialog(const Recording& recording, std::uint32_t event, QWidget* parent)
     : QDialog(parent), event_(event) {
-  setObjectName(QStringLiteral("ChangeSampleDialog"));
+  setObjectName(QStringLiteral("ChangeSampleForm"));
   setWindowTitle(QStringLiteral("Change Sample"));
   const std::uint64_t end = recording.TimeOf(recording.SampleTimes().at(event));
   const std::uint64_t start = event == 0 ? end : recording.TimeOf(recording.SampleTimes()[event - 1]);

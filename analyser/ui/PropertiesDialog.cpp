@@ -25,7 +25,7 @@ QLineEdit* Field(QFormLayout& form, QWidget* parent, const char* label, const ch
 }  // namespace
 
 TPropertiesDialog::TPropertiesDialog(const Recording& recording, QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("PropertiesDialog"));
+  setObjectName(QStringLiteral("anlPropForm"));
   setWindowTitle(QStringLiteral("Properties"));
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;

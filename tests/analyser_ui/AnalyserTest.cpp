@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "analyser/ui/FindMarkerDialog.h"
 #include "tests/support/gui/GuiTest.h"
 
 namespace tormix {
@@ -135,6 +139,27 @@ TEST_F(AnalyserControl, FindsMarkersFromTheMouse) {
   EXPECT_EQ(view().SelStart(), 40);  // kept
   control_.PrevMarker();
   EXPECT_EQ(view().SelEnd(), 40);
+}
+
+TEST_F(AnalyserControl, TheFindMarkerFormSetsTheMarkerToFind) {
+  TFindMarkerDialog form(session());
+  auto& combo = fixtures::Child<QComboBox>(form, "MarkerCombo");
+  auto& ok = *fixtures::Child<QDialogButtonBox>(form, "Buttons").button(QDialogButtonBox::Ok);
+  form.show();
+  combo.setEditText("S");
+  ok.click();
+  EXPECT_EQ(session().MarkerToFind, 'S' * 256 + ' ');
+  form.show();
+  combo.setEditText("");  // an empty text keeps the marker
+  ok.click();
+  EXPECT_EQ(session().MarkerToFind, 'S' * 256 + ' ');
+  form.show();
+  combo.setEditText("Ab");
+  ok.click();
+  EXPECT_EQ(session().MarkerToFind, 'A' * 256 + 'b');
+  ASSERT_EQ(combo.count(), 2);
+  EXPECT_EQ(combo.itemText(0), "Ab");
+  EXPECT_EQ(combo.itemText(1), "S ");
 }
 
 TEST_F(AnalyserControl, EditsEventsAndMarkers) {
