@@ -30,25 +30,31 @@ void EventBlocks::Update(const Recording& recording, std::uint32_t event) {
   blocks_.at(b) = Summarise(recording, b * kBlock, std::min(count_, (b + 1) * kBlock));
 }
 
-std::uint8_t EventBlocks::Changing(const Recording& recording, std::uint32_t first, std::uint32_t last) const {
-  std::uint8_t any = 0;
-  std::uint8_t all = 0xFF;
+EventBlocks::Block EventBlocks::Fold(const Recording& recording, std::uint32_t first, std::uint32_t last,
+                                     bool untilAllChange) const {
+  Block folded{0, 0xFF, false};
   const std::uint8_t* values = recording.SampleValues().data();
-  auto add = [&](std::uint32_t from, std::uint32_t to) {
-    for (std::uint32_t i = from; i < to; ++i) {
-      any = static_cast<std::uint8_t>(any | values[i]);
-      all = static_cast<std::uint8_t>(all & values[i]);
-    }
+  auto add = [&](std::uint8_t any, std::uint8_t all) {
+    folded.any = static_cast<std::uint8_t>(folded.any | any);
+    folded.all = static_cast<std::uint8_t>(folded.all & all);
   };
+  auto settled = [&] { return untilAllChange && (folded.any & ~folded.all) == 0xF0; };
   const std::uint32_t headEnd = std::min(last, (first + kBlock - 1) / kBlock * kBlock);
-  add(first, headEnd);
+  for (std::uint32_t i = first; i < headEnd; ++i) add(values[i], values[i]);
   std::uint32_t i = headEnd;
-  for (; i + kBlock <= last && (any & ~all) != 0xF0; i += kBlock) {
-    any = static_cast<std::uint8_t>(any | blocks_[i / kBlock].any);
-    all = static_cast<std::uint8_t>(all & blocks_[i / kBlock].all);
-  }
-  if ((any & ~all) != 0xF0) add(i, last);
-  return static_cast<std::uint8_t>(any & ~all);
+  for (; i + kBlock <= last && !settled(); i += kBlock) add(blocks_[i / kBlock].any, blocks_[i / kBlock].all);
+  if (settled()) return folded;
+  for (; i < last; ++i) add(values[i], values[i]);
+  return folded;
+}
+
+std::uint8_t EventBlocks::Changing(const Recording& recording, std::uint32_t first, std::uint32_t last) const {
+  const Block folded = Fold(recording, first, last, true);
+  return static_cast<std::uint8_t>(folded.any & ~folded.all);
+}
+
+std::uint8_t EventBlocks::AnyHigh(const Recording& recording, std::uint32_t first, std::uint32_t last) const {
+  return Fold(recording, first, last, false).any;
 }
 
 std::optional<std::uint32_t> EventBlocks::FirstMarker(const Recording& recording, std::uint32_t first,

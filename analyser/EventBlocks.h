@@ -23,6 +23,8 @@ class EventBlocks {
 
   // The value bits that are not the same in all events first .. last - 1.
   std::uint8_t Changing(const Recording& recording, std::uint32_t first, std::uint32_t last) const;
+  // The value bits that are set in any of events first .. last - 1.
+  std::uint8_t AnyHigh(const Recording& recording, std::uint32_t first, std::uint32_t last) const;
   // The first event in first .. last - 1 with a marker.
   std::optional<std::uint32_t> FirstMarker(const Recording& recording, std::uint32_t first, std::uint32_t last) const;
 
@@ -32,6 +34,9 @@ class EventBlocks {
     std::uint8_t all = 0;  // AND of the values
     bool marked = false;
   };
+  // The summary of events first .. last - 1; with untilAllChange it may stop early, once
+  // every input is seen to change.
+  Block Fold(const Recording& recording, std::uint32_t first, std::uint32_t last, bool untilAllChange) const;
   static Block Summarise(const Recording& recording, std::uint32_t first, std::uint32_t last);
 
   std::vector<Block> blocks_;

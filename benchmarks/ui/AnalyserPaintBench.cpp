@@ -1,11 +1,13 @@
 // One paint of the analyser control, offscreen, at 1000 x 300 pixels: the whole recording,
 // 10 000 events in view, and 100; for ten million events and for a thousand. A paint must
-// stay well under a frame (16 ms) however long the recording is.
+// stay well under a frame (16 ms) however long the recording is. Beside it, the marks of
+// the page's overview strip.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QPixmap>
 
+#include "analyser/OverviewStrip.h"
 #include "analyser/ui/Analyser.h"
 #include "tests/support/BenchSession.h"
 
@@ -60,5 +62,13 @@ BENCHMARK(BM_AnalyserPaint)
     ->Args({10'000'000, 100})
     ->Args({1000, 0})
     ->Unit(benchmark::kMillisecond);
+
+// The overview strip's marks over 800 pixels.
+void BM_AnalyserOverview(benchmark::State& state) {
+  Recording recording = Busy(static_cast<std::uint32_t>(state.range(0)));
+  AnalyserView view(recording);
+  for (auto _ : state) benchmark::DoNotOptimize(OverviewMarks(view, 800).size());
+}
+BENCHMARK(BM_AnalyserOverview)->Arg(10'000'000)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

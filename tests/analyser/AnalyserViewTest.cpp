@@ -7,6 +7,7 @@
 #include <random>
 
 #include "analyser/Markers.h"
+#include "analyser/OverviewStrip.h"
 #include "analyser/TimeText.h"
 #include "analyser/TracePlan.h"
 
@@ -290,6 +291,32 @@ TEST(AnalyserTracePlan, OneStepPerColumnZoomedOutOnePerEventZoomedIn) {
 
   ViewOf empty(Recording(1000));
   EXPECT_TRUE(PlanTraces(empty.view).steps.empty());
+}
+
+TEST(AnalyserOverview, MarksEachColumnWithAnInputHighOnce) {
+  // Events of 1 us; only events 0, 1 and 25 .. 29 have an input high.
+  Recording recording = Events(100, 1000, 1, {0x00});
+  recording.SetValue(0, 0x10);
+  recording.SetValue(1, 0x80);
+  for (std::uint32_t i = 25; i < 30; ++i) recording.SetValue(i, 0x40);
+  recording.SetValue(60, 0x0F);  // the low bits are no input
+  AnalyserView view(recording);
+  // Event i at round(10 * (i + 1) / 100): events 0 and 1 in column 0, 25 .. 29 (ending at
+  // 26 .. 30 us) all in column 3.
+  EXPECT_EQ(OverviewMarks(view, 10), (std::vector<int>{0, 3}));
+  // Brute force over a wider strip.
+  std::vector<int> expected;
+  for (std::uint32_t i = 0; i < 100; ++i) {
+    if (recording.SampleValues()[i] <= 15) continue;
+    const int x = static_cast<int>(std::lround(333.0 * (i + 1) / 100));
+    if (expected.empty() || expected.back() != x) expected.push_back(x);
+  }
+  EXPECT_EQ(OverviewMarks(view, 333), expected);
+
+  Recording still(1000);
+  still.SetEvents({0xF0}, {0});  // lasts no time
+  AnalyserView stillView(still);
+  EXPECT_TRUE(OverviewMarks(stillView, 100).empty());
 }
 
 TEST(AnalyserEventBlocks, AnswersAsTheEventsThemselves) {
