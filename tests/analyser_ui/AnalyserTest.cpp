@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "analyser/ui/AnalyserScrollBar.h"
 #include "analyser/ui/FindMarkerDialog.h"
 #include "tests/support/gui/GuiTest.h"
 
@@ -83,6 +84,34 @@ TEST_F(AnalyserControl, KeysAndWheelZoomAndScroll) {
   EXPECT_EQ(view().ViewWidth(), 25'000);
   wheel(-120);
   EXPECT_EQ(view().ViewWidth(), 50'000);
+}
+
+TEST_F(AnalyserControl, TheScrollBarFollowsAndMovesTheView) {
+  TAnalyserScrollBar bar(control_);
+  EXPECT_FALSE(bar.isEnabled());  // all of it in view
+  view().ZoomWindow(0, 10'000);
+  control_.ZoomAll();
+  control_.ZoomBack();  // a tenth of it, from the start
+  ASSERT_TRUE(bar.isEnabled());
+  EXPECT_EQ(bar.pageStep(), 100'001);
+  EXPECT_EQ(bar.maximum(), 900'000);
+  EXPECT_EQ(bar.value(), 0);
+
+  bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(view().ViewStart(), 625);
+  EXPECT_EQ(bar.value(), 6250);
+  bar.triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(view().ViewStart(), 10'625);
+  bar.triggerAction(QAbstractSlider::SliderPageStepSub);
+  bar.triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_EQ(view().ViewStart(), 0);
+  bar.setSliderDown(true);
+  bar.setSliderPosition(450'000);  // dragging the thumb
+  EXPECT_EQ(view().ViewStart(), 45'000);
+  EXPECT_EQ(view().PrevViewStart(), 625);  // not remembered
+  bar.setSliderDown(false);
+  bar.setSliderPosition(900'000);
+  EXPECT_EQ(view().ViewStart(), 90'000);
 }
 
 TEST_F(AnalyserControl, DragsByLeftButtonMode) {

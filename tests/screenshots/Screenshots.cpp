@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QScreen>
 #include <QThread>
@@ -16,6 +15,7 @@
 
 #include "analyser/Capture.h"
 #include "analyser/ui/Analyser.h"
+#include "analyser/ui/AnalyserScrollBar.h"
 #include "bench/BenchBackend.h"
 #include "platform/MemoryRegistry.h"
 #include "tests/support/RecordingDialogs.h"
@@ -67,23 +67,13 @@ bool Shoot(QWidget& window, const QDir& dir, const QString& name) {
 // The analyser control over the scroll bar of its page, as the analyser window will hold it.
 class AnalyserHost : public QWidget {
  public:
-  AnalyserHost(Session& session, Recording& recording) : control(session, recording, this), bar(Qt::Horizontal, this) {
+  AnalyserHost(Session& session, Recording& recording) : control(session, recording, this), bar(control, this) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(&control, 1);
     layout->addWidget(&bar);
-    bar.setRange(0, AnalyserView::kScrollRange);
-    QObject::connect(&control, &TAnalyser::ViewChanged, this, [this] { ShowView(); });
-    QObject::connect(&bar, &QScrollBar::sliderMoved, &control, [this](int position) { control.ScrollTo(position); });
-  }
-  void ShowView() {
-    const AnalyserView::ScrollBarState state = control.View().ScrollBar();
-    bar.setPageStep(state.pageStep);
-    bar.setMaximum(AnalyserView::kScrollRange - std::min(state.pageStep, AnalyserView::kScrollRange));
-    bar.setValue(state.position);
-    bar.setEnabled(state.enabled);
   }
   TAnalyser control;
-  QScrollBar bar;
+  TAnalyserScrollBar bar;
 };
 
 // An I2C random read of a 24C02 as the bench's signal source plays it, captured as the
