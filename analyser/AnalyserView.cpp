@@ -90,9 +90,8 @@ std::int64_t AnalyserView::IndexAt(int x) const {
   return found == recording_.SampleCount() ? 0 : found;
 }
 
-void AnalyserView::MouseAt(int x, int y) {
+void AnalyserView::MouseAt(int x) {
   mouseX_ = x;
-  mouseY_ = y;
   mouseIndex_ = IndexAt(x);
 }
 

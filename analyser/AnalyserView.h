@@ -57,10 +57,8 @@ class AnalyserView {
   // The first event that ends at TimeAt(x) or later; 0 when none does.
   std::int64_t IndexAt(int x) const;
 
-  // The mouse over the control.
-  void MouseAt(int x, int y);
-  int MouseX() const { return mouseX_; }
-  int MouseY() const { return mouseY_; }
+  // The mouse over the control, at client x.
+  void MouseAt(int x);
   std::int64_t MouseIndex() const { return mouseIndex_; }
 
   // The selection: always within the events that exist.
@@ -122,7 +120,6 @@ class AnalyserView {
   std::int64_t prevStart_ = 0;
   std::int64_t prevWidth_ = 0;
   int mouseX_ = 0;
-  int mouseY_ = 0;
   std::int64_t mouseIndex_ = 0;
   bool selected_ = false;
   std::int64_t selStart_ = 0;

@@ -213,7 +213,7 @@ void TAnalyser::keyPressEvent(QKeyEvent* event) {
 void TAnalyser::wheelEvent(QWheelEvent* event) {
   const int turn = event->angleDelta().y();
   if (turn == 0) return;
-  view_.MouseAt(static_cast<int>(event->position().x()), static_cast<int>(event->position().y()));
+  view_.MouseAt(static_cast<int>(event->position().x()));
   CenterOnMouse();
   if (turn > 0) {
     ZoomIn();
@@ -231,7 +231,7 @@ void TAnalyser::mousePressEvent(QMouseEvent* event) {
 
 void TAnalyser::mouseMoveEvent(QMouseEvent* event) {
   const int x = static_cast<int>(event->position().x());
-  view_.MouseAt(x, static_cast<int>(event->position().y()));
+  view_.MouseAt(x);
   if (dragging_) {
     currentX_ = x;
     update();

@@ -31,9 +31,8 @@ class TAnalyser : public QWidget {
   QColor SelectionColor = Qt::red;
   int SelectionWidth = 1;
 
+  // A rubber band is being dragged.
   bool Dragging() const { return dragging_; }
-  int AnchorX() const { return anchorX_; }
-  int CurrentX() const { return currentX_; }
 
   // The recording's events were replaced (a capture, a load).
   void RecordingChanged();

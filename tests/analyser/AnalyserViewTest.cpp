@@ -139,7 +139,7 @@ TEST(AnalyserView, ScrollsNoFurtherThanTheRecording) {
   f.view.GoToEnd();
   EXPECT_EQ(f.view.ViewStart(), 90'000);
   // Centring on a mouse near the start does not start the view before 0.
-  f.view.MouseAt(10, 0);
+  f.view.MouseAt(10);
   f.view.CenterOnMouse();
   EXPECT_EQ(f.view.ViewStart(), 85'100);
   f.view.GoToBegin();
@@ -190,7 +190,7 @@ TEST(AnalyserView, SelectionStaysWithinTheEvents) {
 
 TEST(AnalyserView, DeletingEventsClosesTheGap) {
   ViewOf f(Events(100, 1000, 3));
-  f.view.MouseAt(900, 0);
+  f.view.MouseAt(900);
   f.view.ZoomWindow(200'000, 300'000);
   const std::vector<std::uint32_t> before = f.recording.SampleTimes();
   f.recording.SetMarker(20, 0x4142);
@@ -219,7 +219,7 @@ TEST(AnalyserView, DeletingEventsClosesTheGap) {
 TEST(AnalyserView, ReplacedEventsResetTheView) {
   ViewOf f(Events(100));
   f.view.Select(3, 5);
-  f.view.MouseAt(500, 0);
+  f.view.MouseAt(500);
   f.view.ZoomIn();
   f.recording.SetEvents({0x80}, {7});
   f.view.EventsReplaced();
