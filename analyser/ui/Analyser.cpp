@@ -244,6 +244,10 @@ void TAnalyser::mouseReleaseEvent(QMouseEvent* event) {
   dragging_ = false;
   update();
   if (anchorX_ == currentX_) return;
+  // The mouse may have been let go outside the control: the band ends at its edge, so a
+  // selection past the last event does not turn into one from event 0.
+  anchorX_ = std::clamp(anchorX_, 0, view_.ClientWidth());
+  currentX_ = std::clamp(currentX_, 0, view_.ClientWidth());
   std::int64_t t1 = view_.TimeAt(anchorX_);
   std::int64_t t2 = view_.TimeAt(currentX_);
   if (t1 > t2) std::swap(t1, t2);

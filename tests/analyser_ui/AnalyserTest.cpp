@@ -135,6 +135,9 @@ TEST_F(AnalyserControl, DragsByLeftButtonMode) {
   EXPECT_TRUE(view().Selected());
   EXPECT_EQ(view().SelStart(), 10);
   EXPECT_EQ(view().SelEnd(), 30);
+  Drag(905, 1400);  // let go right of the control: through the last event
+  EXPECT_EQ(view().SelStart(), 90);
+  EXPECT_EQ(view().SelEnd(), 99);
 
   // Other buttons only focus the control.
   QTest::mousePress(&control_, Qt::RightButton, {}, QPoint(10, 10));
