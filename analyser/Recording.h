@@ -35,6 +35,7 @@ class Recording {
   // empty: none). Throws std::invalid_argument otherwise.
   void SetEvents(std::vector<std::uint8_t> values, std::vector<std::uint32_t> times, std::vector<std::uint16_t> markers = {});
   void SetMarker(std::uint32_t event, std::uint16_t marker) { markers_.at(event) = marker; }
+  void SetValue(std::uint32_t event, std::uint8_t value) { values_.at(event) = value; }
 
   // Nanoseconds per sample clock, as the recording was made.
   std::uint32_t CycleTime = 0;

@@ -24,6 +24,9 @@ namespace tormix {
 
 class PortAccess;
 
+// What a drag with the left button does on an analyser page.
+enum class LeftButtonAction : std::uint8_t { ZoomWindow = 0, Measure = 1, Select = 2 };
+
 // The serial port as the program uses it, through the system and through its UART's
 // registers. Its name is the port settings' "ComPort"; SetComRegisters (ports/ComPort.h)
 // derives the register addresses from the base, "ComPortAddress". A base of 0 means there
@@ -140,6 +143,12 @@ class Session {
   // The serial programmer's firmware version as its last successful version reply gave
   // it ("1.0.0.0"); empty until a programmer answered.
   std::string SerProgVersion;
+
+  // Shared by every analyser page: what a left-button drag does (the analyser window sets
+  // it) and the marker Next/Prev Marker look for (two characters, the first in the high
+  // byte; 0: none), which the find-marker dialog sets.
+  LeftButtonAction LeftButtonMode = LeftButtonAction::ZoomWindow;
+  std::uint16_t MarkerToFind = 0;
 
  private:
   std::unique_ptr<Backend> backend_;

@@ -8,10 +8,18 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QVBoxLayout>
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
 #include <cstdio>
+
+#include "analyser/Capture.h"
+#include "analyser/ui/Analyser.h"
+#include "analyser/ui/AnalyserScrollBar.h"
+#include "bench/BenchBackend.h"
+#include "platform/MemoryRegistry.h"
+#include "tests/support/RecordingDialogs.h"
 
 #include "devices/eeprom/e2Base.h"
 #include "devices/eeprom/e2BasePanel.h"
@@ -56,6 +64,34 @@ bool Shoot(QWidget& window, const QDir& dir, const QString& name) {
     saved &= Save(screen->grabWindow(0), dir, name + "-screen.png");
   }
   return saved;
+}
+
+// The analyser control over the scroll bar of its page, as the analyser window will hold it.
+class AnalyserHost : public QWidget {
+ public:
+  AnalyserHost(Session& session, Recording& recording) : control(session, recording, this), bar(control, this) {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(&control, 1);
+    layout->addWidget(&bar);
+  }
+  TAnalyser control;
+  TAnalyserScrollBar bar;
+};
+
+// An I2C random read of a 24C02 as the bench's signal source plays it, captured as the
+// analyser does on the 9x family.
+bool CaptureI2c(Recording& recording) {
+  bench::BenchProfile profile =
+      bench::ParseBenchProfile("family = 9x\nmemory = none\nsource = i2c\n", "screenshots", ".");
+  MemoryRegistry settings;
+  RecordingDialogs dialogs;
+  Session session(std::make_unique<bench::BenchBackend>(std::move(profile)), settings, dialogs);
+  session.DirectPortAccess = true;
+  session.DriverReady = true;
+  session.portSettings.PrinterPortAddress = 0x378;
+  session.portSettings.Delay = 500'000;
+  session.portSettings.CycleTime = 1000;
+  return RunCapture(session, recording, 64000);
 }
 
 }  // namespace
@@ -195,5 +231,29 @@ int main(int argc, char** argv) {
   THelpForm help;
   ok &= help.OpenContents(HelpFilePath(ToStdString(QCoreApplication::applicationDirPath())));
   ok &= Shoot(help, dir, "help");
+
+  // The analyser control with a captured I2C transaction: all of it with two markers, then
+  // zoomed in on the first address byte with a few events selected.
+  Recording i2c;
+  ok &= CaptureI2c(i2c);
+  AnalyserHost analyser(session, i2c);
+  analyser.setWindowTitle(QStringLiteral("Analyser"));
+  analyser.resize(900, 330);
+  analyser.show();
+  Settle(100);
+  TAnalyser& control = analyser.control;
+  control.RecordingChanged();
+  const std::int64_t start = control.View().FirstEventFrom(control.View().TotalTime() / 50);
+  if (i2c.SampleCount() > 12) {
+    i2c.SetMarker(static_cast<std::uint32_t>(start), 'S' * 256 + 't');
+    i2c.SetMarker(i2c.SampleCount() - 3, 'P' * 256 + ' ');
+    control.View().EventsChanged();
+  }
+  ok &= Shoot(analyser, dir, "analyser-all");
+  control.View().Select(start + 4, start + 9);
+  control.ZoomSelection();
+  control.ZoomOut();
+  ok &= Shoot(analyser, dir, "analyser-zoomed");
+  std::printf("analyser: %u events, %lld ns\n", i2c.SampleCount(), static_cast<long long>(control.View().TotalTime()));
   return ok ? 0 : 1;
 }

@@ -1,0 +1,42 @@
+#include "analyser/ui/FindMarkerDialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "analyser/Markers.h"
+
+namespace tormix {
+
+TFindMarkerDialog::TFindMarkerDialog(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+  setObjectName(QStringLiteral("FindMarkerForm"));
+  setWindowTitle(QStringLiteral("Find Marker"));
+  auto* layout = new QVBoxLayout(this);
+  markers_ = new QComboBox(this);
+  markers_->setObjectName(QStringLiteral("MarkerCombo"));
+  markers_->setEditable(true);
+  markers_->setInsertPolicy(QComboBox::NoInsert);
+  markers_->lineEdit()->setMaxLength(2);
+  layout->addWidget(markers_);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->setObjectName(QStringLiteral("Buttons"));
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    Apply();
+    accept();
+  });
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+}
+
+void TFindMarkerDialog::Apply() {
+  QString text = markers_->currentText();
+  const auto marker = MarkerFromText(text.toLatin1().toStdString());
+  if (!marker) return;
+  if (text.size() < 2) text += QLatin1Char(' ');
+  markers_->insertItem(0, text);
+  markers_->setCurrentIndex(0);
+  session_.MarkerToFind = *marker;
+}
+
+}  // namespace tormix
