@@ -1,0 +1,473 @@
+#include "shell/program/HexEditForm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cstdio>
+
+#include "session/SettingsKeys.h"
+#include "shell/FileFilter.h"
+#include "shell/GeneralError.h"
+#include "shell/QtEventPump.h"
+#include "shell/QtText.h"
+#include "shell/WindowPlacement.h"
+#include "shell/e2Main.h"
+
+namespace tormix {
+namespace {
+
+constexpr const char* kWindowValue = "HexWindow";
+constexpr const char* kEmptyText = "Click File/Open or File/New to open a file";
+
+std::string SettingsSection() { return std::string(kSettingsKey) + "\\HexEditor"; }
+
+// The page caption: the file's base name, up to its first ".".
+QString BaseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return ToQString(name.substr(0, name.find('.')));
+}
+
+// The text of a value in the offset box's or data box's base.
+std::string InBase(std::uint32_t value, int base, int digits) {
+  std::string text;
+  if (base == 2) {
+    for (int bit = digits - 1; bit >= 0; --bit) text += (value >> bit) & 1u ? '1' : '0';
+    return text;
+  }
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, base == 16 ? "%0*x" : base == 8 ? "%0*o" : "%0*u", digits, value);
+  return buffer;
+}
+
+// Reads the whole text in `base`; nullopt when it is empty or holds another character.
+std::optional<std::int64_t> ReadInBase(const QString& text, int base) {
+  bool ok = false;
+  const qlonglong value = text.trimmed().toLongLong(&ok, base);
+  if (!ok || value < 0) return std::nullopt;
+  return value;
+}
+
+int OffsetBase(TOffsetMode mode) { return mode == omDec ? 10 : mode == omOctal ? 8 : 16; }
+int DataBase(THexMode mode) { return mode == hmDec ? 10 : mode == hmOctal ? 8 : mode == hmBin ? 2 : 16; }
+
+}  // namespace
+
+THexEditForm::THexEditForm(Session& session, TMainForm& main)
+    : QWidget(nullptr, Qt::Window), session_(session), main_(main) {
+  setObjectName("HexEditForm");
+  setWindowTitle(kCaption);
+  resize(760, 420);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* area = new QWidget(this);
+  auto* stack = new QGridLayout(area);
+  stack->setContentsMargins(0, 0, 0, 0);
+  emptyLabel_ = new QLabel(kEmptyText, area);
+  emptyLabel_->setAlignment(Qt::AlignCenter);
+  pages_ = new QTabWidget(area);
+  pages_->setObjectName("PageControl1");
+  pages_->setDocumentMode(true);
+  stack->addWidget(emptyLabel_, 0, 0);
+  stack->addWidget(pages_, 0, 0);
+  layout->addWidget(area, 1);
+  BuildActions();
+  BuildMenu();
+  BuildStatusBar();
+  layout->addWidget(statusBar_);
+  connect(pages_, &QTabWidget::currentChanged, this, [this] { DocumentsChanged(); });
+  RunGuarded(session_, [this] {
+    ReadSettings();
+    RestoreWindowBounds(*this, session_.Settings(), kWindowValue);
+  });
+  DocumentsChanged();
+  // A document's image must not go away under a running device operation.
+  QtEventPump::HoldCloseWhileBusy(*this);
+}
+
+THexEditForm::~THexEditForm() {
+  RunGuarded(session_, [this] {
+    WriteSettings();
+    SaveWindowBounds(*this, session_.Settings(), kWindowValue);
+  });
+}
+
+QAction* THexEditForm::MakeAction(const char* name, const char* caption, bool enabled, const char* shortcut) {
+  auto* action = new QAction(QString::fromLatin1(caption), this);
+  action->setObjectName(QString::fromLatin1(name));
+  action->setEnabled(enabled);
+  if (shortcut) {
+    action->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+    action->setShortcutContext(Qt::WindowShortcut);
+  }
+  addAction(action);
+  return action;
+}
+
+void THexEditForm::OnActive(const std::function<void(TXHexEdit&)>& command) {
+  if (THexForm* form = ActiveHexForm()) command(form->XHexEdit1());
+}
+
+void THexEditForm::BuildActions() {
+  const auto on = [this](QAction* action, std::function<void(TXHexEdit&)> command) {
+    connect(action, &QAction::triggered, this, Guarded(session_, [this, command] { OnActive(command); }));
+  };
+  on(MakeAction("Undo", "Undo", false), [](TXHexEdit& edit) {
+    edit.Document().History().Undo();
+    edit.RedrawData();
+  });
+  on(MakeAction("Redo", "Redo", false), [](TXHexEdit& edit) {
+    edit.Document().History().Redo();
+    edit.RedrawData();
+  });
+  on(MakeAction("Cut", "Cut", false, "Ctrl+X"), [](TXHexEdit& edit) { edit.Cut(); });
+  on(MakeAction("Copy", "Copy", false, "Ctrl+C"), [](TXHexEdit& edit) { edit.Copy(); });
+  on(MakeAction("CopyAsText", "Copy As Text", false), [](TXHexEdit& edit) { edit.CopyTextDump(); });
+  on(MakeAction("Paste", "Paste", false, "Ctrl+V"), [](TXHexEdit& edit) { edit.Paste(); });
+  on(MakeAction("PasteHex", "Paste Hex", false), [](TXHexEdit& edit) { edit.PasteHex(""); });
+  on(MakeAction("Delete", "Delete", false, "Ctrl+Del"), [](TXHexEdit& edit) { edit.Delete(); });
+  on(MakeAction("SelectAll", "Select All", false), [](TXHexEdit& edit) { edit.SelectAll(); });
+  on(MakeAction("BytesPerLine", "Bytes per Line", false), [](TXHexEdit& edit) { edit.CycleBytesPerLine(); });
+  on(MakeAction("Insert", "Over", true), [](TXHexEdit& edit) { edit.ToggleInsertMode(); });
+  on(MakeAction("FFh", "FFh", false), [](TXHexEdit& edit) { edit.FillValue(0xFF); });
+  on(MakeAction("00h", "00h", false), [](TXHexEdit& edit) { edit.FillValue(0x00); });
+  on(MakeAction("Counter", "Counter", true), [](TXHexEdit& edit) { edit.FillCounter(); });
+  on(MakeAction("Random", "Random", true), [](TXHexEdit& edit) { edit.FillRandom(); });
+  on(MakeAction("SwapBytes", "Swap Bytes", false), [](TXHexEdit& edit) { edit.SwapBytes(); });
+  on(MakeAction("Print", "Print", false), [](TXHexEdit& edit) { edit.Print(); });
+  on(MakeAction("Save", "Save", false), [this](TXHexEdit&) { Save(*ActiveHexForm(), false); });
+  on(MakeAction("SaveAs", "SaveAs", false), [this](TXHexEdit&) { Save(*ActiveHexForm(), true); });
+  connect(MakeAction("Close", "Close", false), &QAction::triggered, this, Guarded(session_, [this] { CloseActive(); }));
+  connect(MakeAction("New", "New", true), &QAction::triggered, this, Guarded(session_, [this] { Open(""); }));
+  connect(MakeAction("Open", "Open", true), &QAction::triggered, this, Guarded(session_, [this] {
+            bool readOnly = false;
+            std::string name;
+            if (openDialog_) {
+              name = openDialog_(readOnly);
+            } else {
+              QFileDialog dialog(this, "Open", QString(), QtFileFilter(TMainForm::kOpenFilter));
+              dialog.setOption(QFileDialog::DontUseNativeDialog);
+              dialog.setFileMode(QFileDialog::ExistingFile);
+              auto* readOnlyBox = new QCheckBox("Open as read-only", &dialog);
+              if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(readOnlyBox, grid->rowCount(), 0, 1, -1);
+              if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+                name = ToStdString(dialog.selectedFiles().front());
+                readOnly = readOnlyBox->isChecked();
+              }
+            }
+            if (name.empty() || !Open(name)) return;
+            ActiveHexForm()->XHexEdit1().SetReadOnly(readOnly);
+            UpdateStatus();
+          }));
+}
+
+void THexEditForm::BuildMenu() {
+  editMenu_ = new QMenu("&Edit", this);
+  editMenu_->setObjectName("EditMenu");
+  const auto add = [this](const char* name, const char* caption = nullptr) {
+    QAction* action = findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    if (caption) action->setText(QString::fromLatin1(caption));
+    editMenu_->addAction(action);
+  };
+  for (const char* name : {"Undo", "Redo"}) add(name);
+  editMenu_->addSeparator();
+  for (const char* name : {"Cut", "Copy", "CopyAsText", "Paste", "PasteHex", "Delete", "SelectAll"}) add(name);
+  editMenu_->addSeparator();
+  QMenu* fill = editMenu_->addMenu("Fill In");
+  for (const char* name : {"FFh", "00h", "Counter", "Random"}) {
+    fill->addAction(findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly));
+  }
+  add("SwapBytes");
+}
+
+void THexEditForm::BuildStatusBar() {
+  statusBar_ = new QStatusBar(this);
+  statusBar_->setObjectName("StatusBar1");
+  statusBar_->setSizeGripEnabled(false);
+  const auto button = [this](const char* name, const char* caption, const char* hint) {
+    auto* made = new QToolButton(statusBar_);
+    made->setObjectName(QString::fromLatin1(name));
+    made->setText(QString::fromLatin1(caption));
+    made->setToolTip(QString::fromLatin1(hint));
+    statusBar_->addWidget(made);
+    return made;
+  };
+  const auto box = [this](const char* name, const char* hint, int characters) {
+    auto* made = new QLineEdit(statusBar_);
+    made->setObjectName(QString::fromLatin1(name));
+    made->setToolTip(QString::fromLatin1(hint));
+    made->setFixedWidth(made->fontMetrics().horizontalAdvance(QString(characters + 2, QLatin1Char('0'))));
+    statusBar_->addWidget(made);
+    return made;
+  };
+  offsetButton_ = button("OffsetBtn", "Offset", "Hex/Dec/Octal Offset");
+  offsetBox_ = box("OffsetEdit", "Go to Offset", 8);
+  dataButton_ = button("DataBtn", "Data", "Hex/Dec/Octal/Bin Data");
+  dataBox_ = box("DataEdit", "Current Data", 8);
+  sizeButton_ = button("SizeBtn", "Size", "Hex/Dec/Octal File Size");
+  sizeBox_ = box("SizeEdit", "File Size", 9);
+  sizeBox_->setReadOnly(true);
+  insertButton_ = button("InsertBtn", "Over", "Toggle Input Mode");
+  insertButton_->setDefaultAction(findChild<QAction*>("Insert", Qt::FindDirectChildrenOnly));
+  insertButton_->setToolTip("Toggle Input Mode");
+
+  connect(offsetButton_, &QToolButton::clicked, this, Guarded(session_, [this] {
+            OnActive([](TXHexEdit& edit) { edit.CycleOffsetMode(); });
+            UpdateStatus();
+          }));
+  connect(dataButton_, &QToolButton::clicked, this, Guarded(session_, [this] {
+            OnActive([](TXHexEdit& edit) { edit.CycleHexMode(); });
+            UpdateStatus();
+          }));
+  connect(sizeButton_, &QToolButton::clicked, this, Guarded(session_, [this] {
+            SizeBase = (SizeBase + 1) % 3;
+            UpdateStatus();
+          }));
+  connect(offsetBox_, &QLineEdit::returnPressed, this, Guarded(session_, [this] { OffsetEntered(); }));
+  connect(dataBox_, &QLineEdit::returnPressed, this, Guarded(session_, [this] { DataEntered(); }));
+}
+
+void THexEditForm::ReadSettings() {
+  const RegistrySection section(session_.Settings(), Hive::CurrentUser, SettingsSection());
+  const auto read = [&](const char* name, int fallback) {
+    return static_cast<int>(section.ReadInteger(name, fallback));
+  };
+  settings_.BytePerLine = read("BytePerLine", settings_.BytePerLine);
+  settings_.HexGroup = read("HexGroup", settings_.HexGroup);
+  settings_.UndoLimit = read("UndoLimit", settings_.UndoLimit);
+  settings_.TextAllChars = section.ReadBool("TextAllChars", settings_.TextAllChars);
+  settings_.SplitterPos = read("SplitterPos", settings_.SplitterPos);
+}
+
+void THexEditForm::WriteSettings() {
+  if (THexForm* form = ActiveHexForm()) settings_.SplitterPos = form->ProgrammerWidth();
+  RegistrySection section(session_.Settings(), Hive::CurrentUser, SettingsSection());
+  section.WriteInteger("BytePerLine", settings_.BytePerLine);
+  section.WriteInteger("HexGroup", settings_.HexGroup);
+  section.WriteInteger("UndoLimit", settings_.UndoLimit);
+  section.WriteBool("TextAllChars", settings_.TextAllChars);
+  section.WriteInteger("SplitterPos", settings_.SplitterPos);
+}
+
+bool THexEditForm::Open(const std::string& fileName) {
+  show();
+  auto* form = new THexForm(session_, pages_);
+  form->setWindowFlags(Qt::Widget);
+  TXHexEdit& edit = form->XHexEdit1();
+  for (auto item : {TXHexEdit::MenuDelete, TXHexEdit::MenuNew, TXHexEdit::MenuOpen, TXHexEdit::MenuSave,
+                    TXHexEdit::MenuSaveAs, TXHexEdit::MenuPrint}) {
+    edit.SetMenuVisible(item, false);
+  }
+  edit.SetClientEdge(true);
+  edit.SetHighLightColor(QColor(10, 36, 106));
+  edit.SetHighLightTextColor(Qt::white);
+  edit.SetBytesPerLine(settings_.BytePerLine);
+  edit.SetHexGroup(settings_.HexGroup);
+  edit.SetMaxUndo(settings_.UndoLimit);
+  edit.SetTextAllChars(settings_.TextAllChars);
+  edit.SetSaveDialog([this](const std::string& initial) { return AskSaveName(initial); });
+  if (fileName.empty()) {
+    edit.NewImage(session_.NextUntitledName(), 0);
+  } else if (!OpenImageFile(edit.Document(), session_.Ui(), fileName)) {
+    // OpenImageFile has shown "I/O Error ".
+    delete form;
+    DocumentsChanged();
+    return false;
+  } else {
+    main_.AddRecentFile(fileName);
+  }
+  Connect(*form);
+  const int page = pages_->addTab(form, QString());
+  PageCaption(*form);
+  pages_->setCurrentIndex(page);
+  form->SetProgrammerWidth(settings_.SplitterPos);
+  DocumentsChanged();
+  raise();
+  edit.Activate();
+  return true;
+}
+
+void THexEditForm::Connect(THexForm& form) {
+  TXHexEdit& edit = form.XHexEdit1();
+  edit.OnUndoRedo = [this](TXHexEdit& from, bool canUndo, bool canRedo) {
+    if (ActiveHexForm() && &ActiveHexForm()->XHexEdit1() != &from) return;
+    findChild<QAction*>("Undo", Qt::FindDirectChildrenOnly)->setEnabled(canUndo);
+    findChild<QAction*>("Redo", Qt::FindDirectChildrenOnly)->setEnabled(canRedo);
+  };
+  edit.OnChangeSelection = [this](TXHexEdit&, bool, std::int32_t, std::int32_t) { SelectionChanged(); };
+  edit.OnMoveCaret = [this](TXHexEdit&, std::int32_t) { UpdateStatus(); };
+  edit.OnModified = [this](TXHexEdit&, bool) { UpdateStatus(); };
+  edit.OnPasteEnable = [this](TXHexEdit&) {
+    for (const char* name : {"Paste", "PasteHex"}) findChild<QAction*>(name, Qt::FindDirectChildrenOnly)->setEnabled(true);
+  };
+  edit.OnClose = [this](TXHexEdit&) { CloseActive(); };
+  edit.OnChangeInputMode = [this](TXHexEdit&, bool insert) {
+    findChild<QAction*>("Insert", Qt::FindDirectChildrenOnly)->setText(insert ? "Insert" : "Over");
+  };
+  edit.OnGetFocus = [this, &form](TXHexEdit&) { pages_->setCurrentWidget(&form); };
+}
+
+THexForm* THexEditForm::ActiveHexForm() const { return qobject_cast<THexForm*>(pages_->currentWidget()); }
+HexDocument* THexEditForm::ActiveDocument() {
+  THexForm* form = ActiveHexForm();
+  return form ? &form->Image() : nullptr;
+}
+int THexEditForm::DocumentCount() const { return pages_->count(); }
+THexForm* THexEditForm::Document(int index) const { return qobject_cast<THexForm*>(pages_->widget(index)); }
+
+bool THexEditForm::CloseActive() {
+  THexForm* form = ActiveHexForm();
+  if (!form) return false;
+  // Its image is being read or written: the document stays.
+  if (session_.HardwareBusy()) {
+    session_.Ui().Beep();
+    return false;
+  }
+  if (!form->XHexEdit1().CanClose()) return false;
+  pages_->removeTab(pages_->indexOf(form));
+  delete form;
+  DocumentsChanged();
+  return true;
+}
+
+bool THexEditForm::CloseQuery() {
+  bool mayClose = true;
+  for (int page = 0; page < pages_->count(); ++page) mayClose = Document(page)->XHexEdit1().CanClose() && mayClose;
+  return mayClose;
+}
+
+std::string THexEditForm::AskSaveName(const std::string& initial) {
+  if (saveDialog_) return saveDialog_(initial);
+  return ToStdString(QFileDialog::getSaveFileName(this, QString(), ToQString(initial), QtFileFilter(kSaveFilter), nullptr,
+                                                  QFileDialog::DontConfirmOverwrite));
+}
+
+bool THexEditForm::Save(THexForm& form, bool askName) {
+  const std::string before = form.Image().FileName;
+  if (!form.XHexEdit1().SaveWithDialog(askName)) return false;
+  if (form.Image().FileName != before || IsUntitledName(before)) main_.AddRecentFile(form.Image().FileName);
+  PageCaption(form);
+  UpdateStatus();
+  return true;
+}
+
+void THexEditForm::PageCaption(THexForm& form) { pages_->setTabText(pages_->indexOf(&form), BaseName(form.Image().FileName)); }
+
+void THexEditForm::DocumentsChanged() {
+  THexForm* form = ActiveHexForm();
+  const bool open = form != nullptr;
+  for (const char* name : {"Close", "BytesPerLine", "Save", "SaveAs", "Print", "SelectAll"}) {
+    findChild<QAction*>(name, Qt::FindDirectChildrenOnly)->setEnabled(open);
+  }
+  statusBar_->setVisible(open);
+  pages_->setVisible(open);
+  emptyLabel_->setVisible(!open);
+  if (!open) {
+    for (const char* name : {"Undo", "Redo", "Cut", "Copy", "CopyAsText", "Paste", "PasteHex", "Delete", "FFh", "00h",
+                             "SwapBytes", "Counter", "Random"}) {
+      findChild<QAction*>(name, Qt::FindDirectChildrenOnly)->setEnabled(false);
+    }
+    setWindowTitle(kCaption);
+    return;
+  }
+  const THistory& history = form->Image().History();
+  findChild<QAction*>("Undo", Qt::FindDirectChildrenOnly)->setEnabled(history.CanUndo());
+  findChild<QAction*>("Redo", Qt::FindDirectChildrenOnly)->setEnabled(history.CanRedo());
+  for (const char* name : {"Counter", "Random"}) findChild<QAction*>(name, Qt::FindDirectChildrenOnly)->setEnabled(true);
+  SelectionChanged();
+  UpdateStatus();
+}
+
+void THexEditForm::SelectionChanged() {
+  THexForm* form = ActiveHexForm();
+  const bool selected = form && form->Image().HasSelection();
+  for (const char* name : {"Copy", "Cut", "CopyAsText", "Delete", "00h", "FFh", "SwapBytes"}) {
+    findChild<QAction*>(name, Qt::FindDirectChildrenOnly)->setEnabled(selected);
+  }
+}
+
+void THexEditForm::UpdateCaption() {
+  THexForm* form = ActiveHexForm();
+  if (!form) return;
+  const HexDocument& image = form->Image();
+  std::string caption = image.FileName;
+  if (image.ReadOnly) {
+    caption += " - Read Only";
+  } else if (image.Modified()) {
+    caption += " - Modified";
+  }
+  setWindowTitle(ToQString(caption));
+}
+
+void THexEditForm::UpdateStatus() {
+  THexForm* form = ActiveHexForm();
+  if (!form || form->Image().DataSize() == 0) return;
+  TXHexEdit& edit = form->XHexEdit1();
+  const HexDocument& image = edit.Document();
+  const auto caret = static_cast<std::uint32_t>(image.Caret());
+  const int offsetBase = OffsetBase(edit.OffsetMode());
+  offsetBox_->setText(ToQString(InBase(caret, offsetBase, offsetBase == 16 ? 6 : 8)));
+  const int dataBase = DataBase(edit.HexMode());
+  dataBox_->setText(ToQString(InBase(image.GetByte(image.Caret()), dataBase, dataBase == 16 ? 2 : dataBase == 2 ? 8 : 3)));
+  const auto size = static_cast<std::uint32_t>(image.DataSize());
+  sizeBox_->setText(ToQString(SizeBase == 0 ? InBase(size, 16, 6) + "h" : SizeBase == 1 ? InBase(size, 10, 8)
+                                                                                      : InBase(size, 8, 8) + "o"));
+  UpdateCaption();
+}
+
+void THexEditForm::OffsetEntered() {
+  THexForm* form = ActiveHexForm();
+  if (!form) return;
+  TXHexEdit& edit = form->XHexEdit1();
+  const std::optional<std::int64_t> offset = ReadInBase(offsetBox_->text(), OffsetBase(edit.OffsetMode()));
+  if (!offset) {
+    session_.Ui().Beep();
+    return;
+  }
+  // The box selects a byte of the image, whatever number was typed.
+  const auto target = static_cast<std::int32_t>(std::min<std::int64_t>(*offset, edit.Document().DataSize() - 1));
+  edit.Document().Select(target, target);
+  edit.GoToOffset(target);
+  edit.RedrawData();
+  offsetBox_->selectAll();
+}
+
+void THexEditForm::DataEntered() {
+  THexForm* form = ActiveHexForm();
+  if (!form) return;
+  TXHexEdit& edit = form->XHexEdit1();
+  HexDocument& image = edit.Document();
+  const std::optional<std::int64_t> value = ReadInBase(dataBox_->text(), DataBase(edit.HexMode()));
+  const std::int32_t caret = image.Caret();
+  if (!value || *value >= 256 || image.ReadOnly || caret >= image.DataSize()) {
+    session_.Ui().Beep();
+    return;
+  }
+  // An edit as any other: it can be undone and marks the document changed.
+  image.Select(caret, caret);
+  image.ReplaceSelection({static_cast<std::uint8_t>(*value)});
+  image.GoToOffset(caret + 1);
+  if (caret + 1 < image.DataSize()) image.Select(caret + 1, caret + 1);
+  edit.RedrawData();
+  dataBox_->selectAll();
+}
+
+bool THexEditForm::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) {
+    main_.BindFileCommands(*this);
+    main_.MergeMenus({editMenu_});
+  }
+  return QWidget::event(event);
+}
+
+}  // namespace tormix
