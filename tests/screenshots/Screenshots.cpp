@@ -18,6 +18,7 @@
 #include "devices/ui/ProgrammerView.h"
 #include "editor/HexDocument.h"
 #include "editor/ui/XHexEdit.h"
+#include "shell/program/HexEditForm.h"
 #include "shell/HelpForm.h"
 #include "shell/QtEventPump.h"
 #include "shell/QtText.h"
@@ -188,6 +189,20 @@ int main(int argc, char** argv) {
     }
     menu->hide();
   }
+  // The hex editor window: without a document, then with one of counting bytes beside its
+  // programmer panel.
+  THexEditForm hexWindow(session, main);
+  hexWindow.resize(1000, 520);
+  hexWindow.show();
+  ok &= Shoot(hexWindow, dir, "hexeditor-window-empty");
+  ok &= hexWindow.Open("");
+  HexDocument& document = *hexWindow.ActiveDocument();
+  document.SetLastAddress(0xFF);
+  for (std::int32_t offset = 0; offset <= 0xFF; ++offset) document.SetByte(offset, static_cast<std::uint8_t>(offset));
+  document.GoToOffset(0x12);
+  document.SetModified(true);
+  ok &= Shoot(hexWindow, dir, "hexeditor-window");
+  hexWindow.hide();
   TAboutForm about;
   about.show();
   ok &= Shoot(about, dir, "about");
