@@ -260,7 +260,9 @@ void THexEditForm::WriteSettings() {
 }
 
 bool THexEditForm::Open(const std::string& fileName) {
+  opening_ = true;
   show();
+  opening_ = false;
   auto* form = new THexForm(session_, pages_);
   form->setWindowFlags(Qt::Widget);
   TXHexEdit& edit = form->XHexEdit1();
@@ -460,6 +462,11 @@ void THexEditForm::DataEntered() {
   if (caret + 1 < image.DataSize()) image.Select(caret + 1, caret + 1);
   edit.RedrawData();
   dataBox_->selectAll();
+}
+
+void THexEditForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!opening_ && DocumentCount() == 0) RunGuarded(session_, [this] { Open(""); });
 }
 
 bool THexEditForm::event(QEvent* event) {

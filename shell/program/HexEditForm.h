@@ -71,6 +71,8 @@ class THexEditForm : public QWidget, public DocumentWindow, public Workspace {
 
  protected:
   bool event(QEvent* event) override;
+  // Shown by the user without a document: a new one, so the programmer panel is there.
+  void showEvent(QShowEvent* event) override;
 
  private:
   struct Settings {
@@ -102,6 +104,7 @@ class THexEditForm : public QWidget, public DocumentWindow, public Workspace {
   Session& session_;
   TMainForm& main_;
   Settings settings_;
+  bool opening_ = false;
   OpenDialog openDialog_;
   SaveDialog saveDialog_;
   QTabWidget* pages_ = nullptr;

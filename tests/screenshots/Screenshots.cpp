@@ -189,19 +189,20 @@ int main(int argc, char** argv) {
     }
     menu->hide();
   }
-  // The hex editor window: without a document, then with one of counting bytes beside its
-  // programmer panel.
+  // The hex editor window: shown, it starts a document of its own; with one of counting
+  // bytes beside its programmer panel; once the last document closed.
   THexEditForm hexWindow(session, main);
   hexWindow.resize(1000, 520);
   hexWindow.show();
-  ok &= Shoot(hexWindow, dir, "hexeditor-window-empty");
-  ok &= hexWindow.Open("");
   HexDocument& document = *hexWindow.ActiveDocument();
   document.SetLastAddress(0xFF);
   for (std::int32_t offset = 0; offset <= 0xFF; ++offset) document.SetByte(offset, static_cast<std::uint8_t>(offset));
   document.GoToOffset(0x12);
   document.SetModified(true);
   ok &= Shoot(hexWindow, dir, "hexeditor-window");
+  document.SetModified(false);
+  ok &= hexWindow.CloseActive();
+  ok &= Shoot(hexWindow, dir, "hexeditor-window-empty");
   hexWindow.hide();
   TAboutForm about;
   about.show();

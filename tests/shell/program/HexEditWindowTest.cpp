@@ -109,6 +109,16 @@ TEST_F(HexEditWindowTest, DocumentsGetUntitledNamesAndTheActionsFollowThem) {
   for (const char* name : {"Undo", "Redo", "Paste", "Counter", "Random"}) EXPECT_FALSE(Action(name).isEnabled()) << name;
   Action("Counter").trigger();  // nothing to fill
   EXPECT_TRUE(dialogs().Shown().empty());
+
+  // Shown by the user without a document, the window starts one, so its programmer panel
+  // is there to choose a device; shown again it starts no other.
+  Window().hide();
+  Window().show();
+  ASSERT_EQ(Window().DocumentCount(), 1);
+  EXPECT_EQ(Window().windowTitle(), "Untitled3");
+  Window().hide();
+  Window().show();
+  EXPECT_EQ(Window().DocumentCount(), 1);
 }
 
 TEST_F(HexEditWindowTest, SavingAnUntitledDocumentAsksForANameAndWritesTheFormatOfItsExtension) {
