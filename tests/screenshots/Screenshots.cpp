@@ -3,6 +3,10 @@
 // under Xvfb). Each window is saved twice: as the widget paints itself, and as the
 // display shows it, with the whole screen for where it stands.
 #include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -27,6 +31,7 @@
 #include "shell/e2status.h"
 #include "shell/message.h"
 #include "tests/support/BenchSession.h"
+#include "tests/support/gui/GuiTest.h"
 
 namespace {
 
@@ -57,6 +62,31 @@ bool Shoot(QWidget& window, const QDir& dir, const QString& name) {
     saved &= Save(screen->grabWindow(0), dir, name + "-screen.png");
   }
   return saved;
+}
+
+// The first whole use, on a bench whose socket holds the chip the device needs: the
+// programmer shown, "EEPROM I2C" and "24C02" chosen, Read clicked.
+bool ShootFirstUse(TMainForm& main, const QDir& dir) {
+  auto bench = fixtures::BenchSession::WithProfile("socket = auto\n");
+  Session& session = bench->session();
+  session.portSettings.CycleTime = 1000;
+  session.portSettings.ComPortAddress = 0x2F8;
+  QtEventPump pump(session);
+  Te2StatusForm statusForm(session);
+  TMessageForm messageForm(session);
+  THexEditForm window(session, main);
+  window.resize(1000, 560);
+  window.show();
+  TProgrammerFrameView& programmer = window.ActiveHexForm()->ProgrammerFrame1();
+  fixtures::ChooseEntry(*programmer.findChild<QComboBox*>(QStringLiteral("SelectDeviceBox")), QStringLiteral("EEPROM I2C"));
+  fixtures::ClickEntry(*programmer.FrontPanel()->findChild<QListWidget*>(QStringLiteral("DeviceList")), QStringLiteral("24C02"));
+  bool ok = Shoot(window, dir, "firstuse-device");
+  QTest::mouseClick(programmer.FrontPanel()->findChild<QPushButton*>(QStringLiteral("ReadBtn")), Qt::LeftButton);
+  ok &= Shoot(window, dir, "firstuse-read");
+  ok &= Shoot(statusForm, dir, "firstuse-status");
+  window.hide();
+  statusForm.hide();
+  return ok;
 }
 
 }  // namespace
@@ -204,6 +234,7 @@ int main(int argc, char** argv) {
   ok &= hexWindow.CloseActive();
   ok &= Shoot(hexWindow, dir, "hexeditor-window-empty");
   hexWindow.hide();
+  ok &= ShootFirstUse(main, dir);
   TAboutForm about;
   about.show();
   ok &= Shoot(about, dir, "about");
