@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 #include "session/SettingsKeys.h"
 #include "shell/FileFilter.h"
@@ -84,6 +87,8 @@ THexEditForm::THexEditForm(Session& session, TMainForm& main)
   BuildActions();
   BuildMenu();
   BuildStatusBar();
+  BuildFindBar();
+  layout->addWidget(findBar_);
   layout->addWidget(statusBar_);
   connect(pages_, &QTabWidget::currentChanged, this, [this] { DocumentsChanged(); });
   RunGuarded(session_, [this] {
@@ -145,6 +150,21 @@ void THexEditForm::BuildActions() {
   on(MakeAction("Random", "Random", true), [](TXHexEdit& edit) { edit.FillRandom(); });
   on(MakeAction("SwapBytes", "Swap Bytes", false), [](TXHexEdit& edit) { edit.SwapBytes(); });
   on(MakeAction("Print", "Print", false), [](TXHexEdit& edit) { edit.Print(); });
+  on(MakeAction("Begin", "Begin", true, "Ctrl+F"), [this](TXHexEdit& edit) {
+    edit.GoToOffset(0);
+    edit.Find(findBytes_, MatchCase(), true, true);
+  });
+  on(MakeAction("Next", "Next", false, "F3"), [this](TXHexEdit& edit) { edit.Find(findBytes_, MatchCase(), true, true); });
+  on(MakeAction("Prev", "Prev", false), [this](TXHexEdit& edit) { edit.Find(findBytes_, MatchCase(), true, false); });
+  on(MakeAction("Replace", "Replace", false),
+     [this](TXHexEdit& edit) { edit.Replace(findBytes_, MatchCase(), replaceBytes_, true); });
+  on(MakeAction("All", "All", false), [this](TXHexEdit& edit) { edit.ReplaceAll(findBytes_, MatchCase(), replaceBytes_); });
+  QAction* hex = MakeAction("Hex", "Hex", true);
+  connect(hex, &QAction::triggered, this, [this, hex] {
+    findHexMode_ = !findHexMode_;
+    hex->setText(findHexMode_ ? "Hex" : "Text");
+    ShowFindBytes();
+  });
   on(MakeAction("Save", "Save", false), [this](TXHexEdit&) { Save(*ActiveHexForm(), false); });
   on(MakeAction("SaveAs", "SaveAs", false), [this](TXHexEdit&) { Save(*ActiveHexForm(), true); });
   connect(MakeAction("Close", "Close", false), &QAction::triggered, this, Guarded(session_, [this] { CloseActive(); }));
@@ -220,6 +240,8 @@ void THexEditForm::BuildStatusBar() {
   insertButton_ = button("InsertBtn", "Over", "Toggle Input Mode");
   insertButton_->setDefaultAction(findChild<QAction*>("Insert", Qt::FindDirectChildrenOnly));
   insertButton_->setToolTip("Toggle Input Mode");
+  QToolButton* findButton = button("FindBtn", "Find/Replace", "Show/Hide Find Bar");
+  connect(findButton, &QToolButton::clicked, this, [this] { findBar_->setVisible(findBar_->isHidden()); });
 
   connect(offsetButton_, &QToolButton::clicked, this, Guarded(session_, [this] {
             OnActive([](TXHexEdit& edit) { edit.CycleOffsetMode(); });
@@ -235,6 +257,107 @@ void THexEditForm::BuildStatusBar() {
           }));
   connect(offsetBox_, &QLineEdit::returnPressed, this, Guarded(session_, [this] { OffsetEntered(); }));
   connect(dataBox_, &QLineEdit::returnPressed, this, Guarded(session_, [this] { DataEntered(); }));
+}
+
+namespace {
+
+// The bytes of a find bar box. In hexadecimal mode blanks between groups are skipped, a
+// group is two digits or one followed by a blank, and a last single digit waits for its
+// second; nullopt when a group is no hexadecimal number.
+std::optional<std::vector<std::uint8_t>> FindBytesOf(const std::string& text, bool hexMode) {
+  std::vector<std::uint8_t> bytes;
+  if (!hexMode) {
+    for (char c : text) bytes.push_back(static_cast<std::uint8_t>(c));
+  } else {
+    std::size_t at = 0;
+    while (at < text.size()) {
+      if (text[at] == ' ') {
+        ++at;
+        continue;
+      }
+      if (at + 1 >= text.size()) break;  // the single last digit waits
+      const std::size_t length = text[at + 1] == ' ' ? 1 : 2;
+      const std::string group = text.substr(at, length);
+      char* end = nullptr;
+      const unsigned long value = std::strtoul(group.c_str(), &end, 16);
+      if (end != group.c_str() + group.size() || group.find_first_of("+-") != std::string::npos) return std::nullopt;
+      bytes.push_back(static_cast<std::uint8_t>(value));
+      at += length;
+    }
+  }
+  if (bytes.size() > THexEditForm::kMaxFindBytes) bytes.resize(THexEditForm::kMaxFindBytes);
+  return bytes;
+}
+
+}  // namespace
+
+void THexEditForm::BuildFindBar() {
+  findBar_ = new QWidget(this);
+  findBar_->setObjectName("FindBar");
+  auto* row = new QHBoxLayout(findBar_);
+  row->setContentsMargins(2, 2, 2, 2);
+  const auto button = [this, row](const char* action) {
+    auto* made = new QToolButton(findBar_);
+    made->setDefaultAction(findChild<QAction*>(QString::fromLatin1(action), Qt::FindDirectChildrenOnly));
+    row->addWidget(made);
+  };
+  const auto box = [this, row](const char* name, const char* hint) {
+    auto* made = new QLineEdit(findBar_);
+    made->setObjectName(QString::fromLatin1(name));
+    made->setToolTip(QString::fromLatin1(hint));
+    row->addWidget(made, 1);
+    return made;
+  };
+  button("Hex");
+  findBox_ = box("FindEdit", "Find Data");
+  button("Prev");
+  button("Next");
+  replaceBox_ = box("ReplaceEdit", "Replace Data");
+  button("Replace");
+  button("All");
+  findBar_->hide();
+  connect(findBox_, &QLineEdit::textEdited, this, [this] { ReadFindBox(*findBox_, findBytes_); });
+  connect(replaceBox_, &QLineEdit::textEdited, this, [this] { ReadFindBox(*replaceBox_, replaceBytes_); });
+}
+
+void THexEditForm::ReadFindBox(QLineEdit& box, std::vector<std::uint8_t>& bytes) {
+  const std::optional<std::vector<std::uint8_t>> read = FindBytesOf(ToStdString(box.text()), findHexMode_);
+  if (read) {
+    bytes = *read;
+  } else {
+    box.clear();
+    bytes.clear();
+    session_.Ui().Beep();
+  }
+  UpdateFindActions();
+}
+
+void THexEditForm::UpdateFindActions() {
+  const bool open = ActiveHexForm() != nullptr;
+  for (const char* name : {"Next", "Prev"}) {
+    findChild<QAction*>(name, Qt::FindDirectChildrenOnly)->setEnabled(open && !findBytes_.empty());
+  }
+  for (const char* name : {"Replace", "All"}) {
+    findChild<QAction*>(name, Qt::FindDirectChildrenOnly)->setEnabled(open && !findBytes_.empty() && !replaceBytes_.empty());
+  }
+}
+
+void THexEditForm::ShowFindBytes() {
+  const auto text = [this](const std::vector<std::uint8_t>& bytes) {
+    std::string shown;
+    for (std::uint8_t byte : bytes) {
+      if (findHexMode_) {
+        char cell[4];
+        std::snprintf(cell, sizeof cell, "%2.2X ", byte);
+        shown += cell;
+      } else {
+        shown += static_cast<char>(byte);
+      }
+    }
+    return ToQString(shown);
+  };
+  findBox_->setText(text(findBytes_));
+  replaceBox_->setText(text(replaceBytes_));
 }
 
 void THexEditForm::ReadSettings() {
@@ -376,7 +499,7 @@ void THexEditForm::DocumentsChanged() {
   emptyLabel_->setVisible(!open);
   if (!open) {
     for (const char* name : {"Undo", "Redo", "Cut", "Copy", "CopyAsText", "Paste", "PasteHex", "Delete", "FFh", "00h",
-                             "SwapBytes", "Counter", "Random"}) {
+                             "SwapBytes", "Counter", "Random", "Next", "Prev", "Replace", "All"}) {
       findChild<QAction*>(name, Qt::FindDirectChildrenOnly)->setEnabled(false);
     }
     setWindowTitle(kCaption);
@@ -386,6 +509,7 @@ void THexEditForm::DocumentsChanged() {
   findChild<QAction*>("Undo", Qt::FindDirectChildrenOnly)->setEnabled(history.CanUndo());
   findChild<QAction*>("Redo", Qt::FindDirectChildrenOnly)->setEnabled(history.CanRedo());
   for (const char* name : {"Counter", "Random"}) findChild<QAction*>(name, Qt::FindDirectChildrenOnly)->setEnabled(true);
+  UpdateFindActions();
   SelectionChanged();
   UpdateStatus();
 }

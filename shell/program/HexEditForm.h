@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "session/Session.h"
 #include "session/Workspace.h"
@@ -68,6 +69,7 @@ class THexEditForm : public QWidget, public DocumentWindow, public Workspace {
   static inline int SizeBase = 0;       // hexadecimal, decimal, octal
   static inline int MonitorLength = 0;  // 8, 16, 32, 64 bits
   static inline int MonitorOrder = 0;   // Intel, Motorola
+  static constexpr std::size_t kMaxFindBytes = 64;
 
  protected:
   bool event(QEvent* event) override;
@@ -97,6 +99,13 @@ class THexEditForm : public QWidget, public DocumentWindow, public Workspace {
   void PageCaption(THexForm& form);
   void OffsetEntered();
   void DataEntered();
+  void BuildFindBar();
+  // Re-reads a find bar box into its bytes; clears it with a beep when it is no
+  // hexadecimal text in hexadecimal mode.
+  void ReadFindBox(QLineEdit& box, std::vector<std::uint8_t>& bytes);
+  void UpdateFindActions();
+  void ShowFindBytes();
+  bool MatchCase() const { return findHexMode_ || matchCase_; }
   std::string AskSaveName(const std::string& initial);
   // Runs `command` on the active document's control; nothing without a document.
   void OnActive(const std::function<void(TXHexEdit&)>& command);
@@ -118,6 +127,12 @@ class THexEditForm : public QWidget, public DocumentWindow, public Workspace {
   QToolButton* sizeButton_ = nullptr;
   QLineEdit* sizeBox_ = nullptr;
   QToolButton* insertButton_ = nullptr;
+  QWidget* findBar_ = nullptr;
+  QLineEdit* findBox_ = nullptr;
+  QLineEdit* replaceBox_ = nullptr;
+  std::vector<std::uint8_t> findBytes_, replaceBytes_;
+  bool findHexMode_ = true;
+  bool matchCase_ = false;
 };
 
 }  // namespace tormix

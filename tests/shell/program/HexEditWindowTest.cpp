@@ -233,6 +233,43 @@ TEST_F(HexEditWindowTest, TheOffsetBoxSelectsAByteOfTheImage) {
   EXPECT_EQ(Box("SizeEdit").text(), "000004h");
 }
 
+TEST_F(HexEditWindowTest, TheFindBoxTakesWholeHexadecimalBytesAndReplaceAllNeverFindsWhatItInserted) {
+  TXHexEdit& edit = NewDocument({0x41, 0x12, 0x34, 0x41});
+  QLineEdit& find = Box("FindEdit");
+  const auto type = [&](QLineEdit& box, const QString& text) {
+    box.clear();
+    QTest::keyClicks(&box, text);
+  };
+  type(find, "12 3");  // the single last digit waits
+  EXPECT_TRUE(Action("Next").isEnabled());
+  EXPECT_FALSE(Action("Replace").isEnabled());
+  Action("Begin").trigger();
+  EXPECT_EQ(edit.Document().SelectionStart(), 1);
+  EXPECT_EQ(edit.Document().SelectionEnd(), 1);
+  type(find, "12 34");
+  edit.GoToOffset(0);
+  Action("Next").trigger();
+  EXPECT_EQ(edit.Document().SelectionEnd(), 2);
+  type(find, "1 2 ");
+  Action("Hex").trigger();  // the bytes as text: 01 02
+  EXPECT_EQ(find.text().toStdString(), std::string("\x01\x02"));
+  Action("Hex").trigger();
+  EXPECT_EQ(find.text(), "01 02 ");
+  const int beeps = dialogs().Beeps();
+  type(find, "4g");
+  EXPECT_TRUE(find.text().isEmpty());
+  EXPECT_EQ(dialogs().Beeps(), beeps + 1);
+
+  type(find, "41");
+  type(Box("ReplaceEdit"), "41 41");
+  ASSERT_TRUE(Action("All").isEnabled());
+  Action("All").trigger();
+  const HexDocument& image = edit.Document();
+  EXPECT_EQ(std::vector<std::uint8_t>(image.Data(), image.Data() + image.DataSize()),
+            (std::vector<std::uint8_t>{0x41, 0x41, 0x12, 0x34, 0x41, 0x41}));
+  EXPECT_EQ(dialogs().Texts().back(), "String or Hex Data not Found");
+}
+
 TEST_F(HexEditWindowTest, TheSettingsApplyToDocumentsOpenedAfterThemAndAreWrittenAtTheEnd) {
   const std::string section = std::string(kSettingsKey) + "\\HexEditor";
   settings().Write(Hive::CurrentUser, section, "BytePerLine", std::int64_t{16});
