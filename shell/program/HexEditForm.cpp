@@ -13,6 +13,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <array>
+#include <bit>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -88,7 +91,9 @@ THexEditForm::THexEditForm(Session& session, TMainForm& main)
   BuildMenu();
   BuildStatusBar();
   BuildFindBar();
+  BuildMonitorBar();
   layout->addWidget(findBar_);
+  layout->addWidget(monitorBar_);
   layout->addWidget(statusBar_);
   connect(pages_, &QTabWidget::currentChanged, this, [this] { DocumentsChanged(); });
   RunGuarded(session_, [this] {
@@ -242,6 +247,8 @@ void THexEditForm::BuildStatusBar() {
   insertButton_->setToolTip("Toggle Input Mode");
   QToolButton* findButton = button("FindBtn", "Find/Replace", "Show/Hide Find Bar");
   connect(findButton, &QToolButton::clicked, this, [this] { findBar_->setVisible(findBar_->isHidden()); });
+  QToolButton* monitorButton = button("MonitorBtn", "Monitor", "Show/Hide Data Monitor Bar");
+  connect(monitorButton, &QToolButton::clicked, this, [this] { monitorBar_->setVisible(monitorBar_->isHidden()); });
 
   connect(offsetButton_, &QToolButton::clicked, this, Guarded(session_, [this] {
             OnActive([](TXHexEdit& edit) { edit.CycleOffsetMode(); });
@@ -289,7 +296,79 @@ std::optional<std::vector<std::uint8_t>> FindBytesOf(const std::string& text, bo
   return bytes;
 }
 
+constexpr const char* kLengthCaptions[] = {"8 bits", "16 bits", "32 bits", "64 bits"};
+
+// The data monitor's text of the bytes at the caret: unsigned, signed and, for 32 and 64
+// bits, the same bits as a floating-point number.
+std::string MonitorText(const std::array<std::uint8_t, 8>& bytes, int length, bool motorola) {
+  const int count = 1 << length;
+  std::uint64_t value = 0;
+  for (int i = 0; i < count; ++i) {
+    const std::uint64_t byte = bytes[static_cast<std::size_t>(motorola ? i : count - 1 - i)];
+    value = value << 8 | byte;
+  }
+  char text[96];
+  switch (length) {
+    case 0:
+      std::snprintf(text, sizeof text, "%u  %d", static_cast<unsigned>(value), static_cast<int>(static_cast<std::int8_t>(value)));
+      break;
+    case 1:
+      std::snprintf(text, sizeof text, "%u  %d", static_cast<unsigned>(value), static_cast<int>(static_cast<std::int16_t>(value)));
+      break;
+    case 2:
+      std::snprintf(text, sizeof text, "%u  %d  %.2f", static_cast<unsigned>(value), static_cast<std::int32_t>(value),
+                    static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(value))));
+      break;
+    default: {
+      const double real = std::bit_cast<double>(value);
+      std::snprintf(text, sizeof text, "%llu  %lld  ", static_cast<unsigned long long>(value),
+                    static_cast<long long>(static_cast<std::int64_t>(value)));
+      std::string shown = text;
+      if (!std::isfinite(real)) return shown + "NAN";
+      std::snprintf(text, sizeof text, "%e", real);
+      return shown + text;
+    }
+  }
+  return text;
+}
+
 }  // namespace
+
+void THexEditForm::BuildMonitorBar() {
+  monitorBar_ = new QWidget(this);
+  monitorBar_->setObjectName("MonitorBar");
+  auto* row = new QHBoxLayout(monitorBar_);
+  row->setContentsMargins(2, 2, 2, 2);
+  lengthButton_ = new QToolButton(monitorBar_);
+  lengthButton_->setObjectName("LengthBtn");
+  lengthButton_->setToolTip("Data Length");
+  orderButton_ = new QToolButton(monitorBar_);
+  orderButton_->setObjectName("OrderBtn");
+  orderButton_->setToolTip("Data Order");
+  monitorBox_ = new QLineEdit(monitorBar_);
+  monitorBox_->setObjectName("MonitorEdit");
+  monitorBox_->setToolTip("Unsigned/Signed/Float ");
+  monitorBox_->setReadOnly(true);
+  row->addWidget(lengthButton_);
+  row->addWidget(orderButton_);
+  row->addWidget(monitorBox_, 1);
+  monitorBar_->hide();
+  const auto captions = [this] {
+    lengthButton_->setText(kLengthCaptions[MonitorLength]);
+    orderButton_->setText(MonitorOrder == 0 ? "Intel" : "Motorola");
+  };
+  captions();
+  connect(lengthButton_, &QToolButton::clicked, this, Guarded(session_, [this, captions] {
+            MonitorLength = (MonitorLength + 1) % 4;
+            captions();
+            UpdateStatus();
+          }));
+  connect(orderButton_, &QToolButton::clicked, this, Guarded(session_, [this, captions] {
+            MonitorOrder = 1 - MonitorOrder;
+            captions();
+            UpdateStatus();
+          }));
+}
 
 void THexEditForm::BuildFindBar() {
   findBar_ = new QWidget(this);
@@ -548,6 +627,9 @@ void THexEditForm::UpdateStatus() {
   const auto size = static_cast<std::uint32_t>(image.DataSize());
   sizeBox_->setText(ToQString(SizeBase == 0 ? InBase(size, 16, 6) + "h" : SizeBase == 1 ? InBase(size, 10, 8)
                                                                                       : InBase(size, 8, 8) + "o"));
+  std::array<std::uint8_t, 8> bytes{};
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = image.GetByte(image.Caret() + static_cast<std::int32_t>(i));
+  monitorBox_->setText(ToQString(MonitorText(bytes, MonitorLength, MonitorOrder == 1)));
   UpdateCaption();
 }
 

@@ -100,6 +100,7 @@ class THexEditForm : public QWidget, public DocumentWindow, public Workspace {
   void OffsetEntered();
   void DataEntered();
   void BuildFindBar();
+  void BuildMonitorBar();
   // Re-reads a find bar box into its bytes; clears it with a beep when it is no
   // hexadecimal text in hexadecimal mode.
   void ReadFindBox(QLineEdit& box, std::vector<std::uint8_t>& bytes);
@@ -128,6 +129,10 @@ class THexEditForm : public QWidget, public DocumentWindow, public Workspace {
   QLineEdit* sizeBox_ = nullptr;
   QToolButton* insertButton_ = nullptr;
   QWidget* findBar_ = nullptr;
+  QWidget* monitorBar_ = nullptr;
+  QToolButton* lengthButton_ = nullptr;
+  QToolButton* orderButton_ = nullptr;
+  QLineEdit* monitorBox_ = nullptr;
   QLineEdit* findBox_ = nullptr;
   QLineEdit* replaceBox_ = nullptr;
   std::vector<std::uint8_t> findBytes_, replaceBytes_;

@@ -270,6 +270,36 @@ TEST_F(HexEditWindowTest, TheFindBoxTakesWholeHexadecimalBytesAndReplaceAllNever
   EXPECT_EQ(dialogs().Texts().back(), "String or Hex Data not Found");
 }
 
+TEST_F(HexEditWindowTest, TheMonitorReadsTheBytesAtTheCaretInEachLengthAndOrder) {
+  NewDocument({0x12, 0x34, 0x56, 0x78});
+  auto& length = fixtures::Child<QToolButton>(Window(), "LengthBtn");
+  auto& order = fixtures::Child<QToolButton>(Window(), "OrderBtn");
+  QLineEdit& monitor = Box("MonitorEdit");
+  const struct {
+    const char* length;
+    const char* order;
+    std::string text;
+  } cases[] = {
+      {"8 bits", "Intel", "18  18"},
+      {"16 bits", "Intel", "13330  13330"},
+      {"32 bits", "Intel", "2018915346  2018915346  17378244361449504001963252426735616.00"},
+      {"64 bits", "Intel", "2018915346  2018915346  9.974767e-315"},
+      {"8 bits", "Motorola", "18  18"},
+      {"16 bits", "Motorola", "4660  4660"},
+      {"32 bits", "Motorola", "305419896  305419896  0.00"},
+      {"64 bits", "Motorola", "1311768464867721216  1311768464867721216  5.626347e-221"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.length) + " " + c.order);
+    EXPECT_EQ(length.text(), c.length);
+    EXPECT_EQ(order.text(), c.order);
+    EXPECT_EQ(monitor.text().toStdString(), c.text);
+    length.click();
+    if (length.text() == "8 bits") order.click();
+  }
+  order.click();  // back to Intel for the tests that follow
+}
+
 TEST_F(HexEditWindowTest, TheSettingsApplyToDocumentsOpenedAfterThemAndAreWrittenAtTheEnd) {
   const std::string section = std::string(kSettingsKey) + "\\HexEditor";
   settings().Write(Hive::CurrentUser, section, "BytePerLine", std::int64_t{16});
