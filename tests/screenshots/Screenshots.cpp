@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -230,6 +231,8 @@ int main(int argc, char** argv) {
   document.GoToOffset(0x12);
   document.SetModified(true);
   ok &= Shoot(hexWindow, dir, "hexeditor-window");
+  for (const char* bar : {"FindBtn", "MonitorBtn"}) hexWindow.findChild<QToolButton*>(QString::fromLatin1(bar))->click();
+  ok &= Shoot(hexWindow, dir, "hexeditor-window-bars");
   document.SetModified(false);
   ok &= hexWindow.CloseActive();
   ok &= Shoot(hexWindow, dir, "hexeditor-window-empty");
