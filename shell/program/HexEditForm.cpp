@@ -208,6 +208,19 @@ void THexEditForm::BuildMenu() {
   editMenu_->addSeparator();
   for (const char* name : {"Cut", "Copy", "CopyAsText", "Paste", "PasteHex", "Delete", "SelectAll"}) add(name);
   editMenu_->addSeparator();
+  // The find commands go by longer names in the menu than on the find bar's buttons.
+  const auto alias = [this](const char* name, const char* caption) {
+    QAction* target = findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    QAction* item = editMenu_->addAction(QString::fromLatin1(caption));
+    item->setEnabled(target->isEnabled());
+    connect(item, &QAction::triggered, target, &QAction::trigger);
+    connect(target, &QAction::enabledChanged, item, &QAction::setEnabled);
+  };
+  alias("Prev", "Find Previous ");
+  alias("Next", "Find Next");
+  alias("Replace", "Replace");
+  alias("All", "Replace All");
+  editMenu_->addSeparator();
   QMenu* fill = editMenu_->addMenu("Fill In");
   for (const char* name : {"FFh", "00h", "Counter", "Random"}) {
     fill->addAction(findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly));

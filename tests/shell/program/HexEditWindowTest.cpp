@@ -79,6 +79,11 @@ TEST_F(HexEditWindowTest, DocumentsGetUntitledNamesAndTheActionsFollowThem) {
   for (const char* name : kDocumentActions) EXPECT_FALSE(Action(name).isEnabled()) << name;
   EXPECT_TRUE(Action("New").isEnabled());
   EXPECT_EQ(Action("Insert").text(), "Over");
+  QStringList menu;
+  for (QAction* item : Window().EditMenu().actions()) menu << (item->isSeparator() ? "-" : item->text());
+  EXPECT_EQ(menu, (QStringList{"Undo", "Redo", "-", "Cut", "Copy", "Copy As Text", "Paste", "Paste Hex", "Delete",
+                               "Select All", "-", "Find Previous ", "Find Next", "Replace", "Replace All", "-",
+                               "Fill In", "Swap Bytes"}));
 
   ASSERT_TRUE(Window().Open(""));
   ASSERT_TRUE(Window().Open(""));
@@ -242,6 +247,7 @@ TEST_F(HexEditWindowTest, TheFindBoxTakesWholeHexadecimalBytesAndReplaceAllNever
   };
   type(find, "12 3");  // the single last digit waits
   EXPECT_TRUE(Action("Next").isEnabled());
+  EXPECT_TRUE(Window().EditMenu().actions()[12]->isEnabled()) << "Find Next follows Next";
   EXPECT_FALSE(Action("Replace").isEnabled());
   Action("Begin").trigger();
   EXPECT_EQ(edit.Document().SelectionStart(), 1);
