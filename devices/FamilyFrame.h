@@ -39,7 +39,18 @@ class TFamilyFrame {
       ShowWarning(session_.Ui(), kAdapterBusyText);
       return OperationResult::Failed;
     }
-    return Execute(operation) ? OperationResult::Done : OperationResult::Failed;
+    const bool writesDevice = operation == DeviceOperation::Program || operation == DeviceOperation::Verify;
+    // What is programmed or compared must be what the document shows: a shorter image
+    // is grown (with zeros) to cover the range first.
+    if (writesDevice && HexEdit && HexEdit->DataSize() <= EndAddress) HexEdit->SetLastAddress(EndAddress);
+    const bool done = Execute(operation);
+    // After a read the image no longer matches its file, and no earlier edit applies to it.
+    if (operation == DeviceOperation::Read && HexEdit) {
+      HexEdit->History().Reset();
+      HexEdit->SetModified(true);
+      HexEdit->RedrawData();
+    }
+    return done ? OperationResult::Done : OperationResult::Failed;
   }
   // Whether the chosen device has the operation. A module without operations (the group
   // page, the "File" row) has none.

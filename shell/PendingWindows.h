@@ -49,13 +49,6 @@ class THexDecForm : public TPendingForm {
   explicit THexDecForm(QWidget* parent = nullptr) : TPendingForm("HexDecForm", "Hex - Dec Converter", parent) {}
 };
 
-class THexEditForm : public TPendingDocumentForm {
-  Q_OBJECT
-
- public:
-  explicit THexEditForm(Session& session) : TPendingDocumentForm(session, "HexEditForm", "Korvelt Hex Editor") {}
-};
-
 class TAnalyserForm : public TPendingDocumentForm {
   Q_OBJECT
 

@@ -1025,16 +1025,16 @@ void TXHexEdit::UpdatePopupItems() {
   for (QAction* action : {cutItem_, copyItem_, deleteItem_}) action->setEnabled(document_.HasSelection());
 }
 
-void TXHexEdit::SaveWithDialog(bool askName) {
+bool TXHexEdit::SaveWithDialog(bool askName) {
   const bool untitled = IsUntitledName(document_.FileName);
-  if (!askName && !untitled) {
-    SaveBinaryFile("");
-    return;
-  }
+  if (!askName && !untitled) return SaveBinaryFile("");
+  const std::string initial = untitled ? std::string() : document_.FileName;
   // The overwrite question is the program's own (SaveImageFile).
-  const QString path = QFileDialog::getSaveFileName(this, QString(), untitled ? QString() : ToQString(document_.FileName),
-                                                    QString(), nullptr, QFileDialog::DontConfirmOverwrite);
-  if (!path.isEmpty()) SaveBinaryFile(ToStdString(path));
+  const std::string path =
+      saveDialog_ ? saveDialog_(initial)
+                  : ToStdString(QFileDialog::getSaveFileName(this, QString(), ToQString(initial), QString(), nullptr,
+                                                             QFileDialog::DontConfirmOverwrite));
+  return !path.empty() && SaveBinaryFile(path);
 }
 
 // --- Painting ----------------------------------------------------------------------------

@@ -1,18 +1,21 @@
 #pragma once
 
 #include <QWidget>
-#include <memory>
 
 #include "devices/ui/ProgrammerView.h"
 #include "editor/HexDocument.h"
+#include "editor/ui/XHexEdit.h"
 #include "session/Session.h"
+
+class QSplitter;
 
 namespace tormix {
 
-// A hex editor document: its memory image and the programmer panel whose modules work on
-// that image ("ProgrammerFrame1"). The program makes one at start-up, hidden and outside
-// the hex editor window's documents, for the work that needs an image of its own without
-// a document the user sees; it is not asked when the program closes.
+// A hex editor document: the control "XHexEdit1" over its memory image and, on its right
+// behind a splitter, the programmer panel "ProgrammerFrame1" whose modules read into and
+// program from that image. The hex editor window holds one per page; the program also
+// makes one at start-up, hidden and outside the window's documents, for the work that
+// needs an image of its own without a document the user sees.
 class THexForm : public QWidget {
   Q_OBJECT
 
@@ -22,11 +25,17 @@ class THexForm : public QWidget {
   explicit THexForm(Session& session, QWidget* parent = nullptr);
   ~THexForm() override;
 
-  HexDocument& Image() { return *image_; }
+  TXHexEdit& XHexEdit1() { return *hexEdit_; }
+  HexDocument& Image() { return hexEdit_->Document(); }
   TProgrammerFrameView& ProgrammerFrame1() { return *programmer_; }
 
+  // The width of the programmer panel beside the image.
+  int ProgrammerWidth() const;
+  void SetProgrammerWidth(int width);
+
  private:
-  std::unique_ptr<HexDocument> image_;
+  QSplitter* splitter_;
+  TXHexEdit* hexEdit_;
   TProgrammerFrameView* programmer_;
 };
 

@@ -4,6 +4,7 @@
 #include "shell/calibrating.h"
 #include "shell/e2status.h"
 #include "shell/message.h"
+#include "shell/program/HexEditForm.h"
 #include "shell/program/HexForm.h"
 
 namespace tormix {
@@ -27,7 +28,7 @@ std::unique_ptr<ProgramWindows> ProgramWindows::Create(Session& session) {
   windows->Make<TCompareForm>();
   targets.converter = windows->Make<THexDecForm>();
   windows->hexForm_ = windows->Make<THexForm>(session);
-  targets.images = windows->Make<THexEditForm>(session);
+  targets.images = windows->Make<THexEditForm>(session, *windows->main_);
   targets.recordings = windows->Make<TAnalyserForm>(session);
   windows->Make<TRunAnlForm>();
   targets.options = windows->Make<TOptionsForm>();

@@ -314,6 +314,28 @@ TEST_F(E2Base, EraseAllAfterACancelledReadReportsItsOwnResult) {
   EXPECT_EQ(ui_.LastShown().text.find("User Break"), std::string::npos);
 }
 
+TEST_F(E2Base, ThroughTheOperationsInterfaceAReadLeavesAChangedImageAndProgramCoversTheRange) {
+  Choose("24C02");
+  family_.EndAddress = 3;
+  image_.Select(0, 0);
+  ASSERT_TRUE(image_.ReplaceSelection({0x55}));  // an edit that could be undone
+  image_.SetModified(false);
+  EXPECT_EQ(family_.Perform(DeviceOperation::Read), OperationResult::Done);
+  EXPECT_TRUE(image_.Modified());
+  EXPECT_FALSE(image_.History().CanUndo());
+
+  image_.SetLastAddress(1);  // shorter than the range
+  image_.SetByte(1, 0x11);
+  std::vector<std::uint16_t> written;
+  family_.script = [&](char command, std::uint16_t& word, std::uint32_t) {
+    if (command == 'W') written.push_back(word);
+    return true;
+  };
+  EXPECT_EQ(family_.Perform(DeviceOperation::Program), OperationResult::Done);
+  EXPECT_EQ(image_.DataSize(), 4);
+  EXPECT_EQ(written, (std::vector<std::uint16_t>{image_.GetByte(0), 0x11, 0x00, 0x00}));
+}
+
 TEST_F(E2Base, TheOperationsInterfaceTellsDoneFailedAndNotSupportedApart) {
   Choose("24C02");  // no Erase All, no register controls shown
   EXPECT_EQ(family_.Perform(DeviceOperation::Read), OperationResult::Done);

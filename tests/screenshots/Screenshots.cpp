@@ -3,6 +3,11 @@
 // under Xvfb). Each window is saved twice: as the widget paints itself, and as the
 // display shows it, with the whole screen for where it stands.
 #include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -26,6 +31,7 @@
 #include "devices/ui/ProgrammerView.h"
 #include "editor/HexDocument.h"
 #include "editor/ui/XHexEdit.h"
+#include "shell/program/HexEditForm.h"
 #include "shell/HelpForm.h"
 #include "shell/QtEventPump.h"
 #include "shell/QtText.h"
@@ -34,6 +40,7 @@
 #include "shell/e2status.h"
 #include "shell/message.h"
 #include "tests/support/BenchSession.h"
+#include "tests/support/gui/GuiTest.h"
 
 namespace {
 
@@ -92,6 +99,31 @@ bool CaptureI2c(Recording& recording) {
   session.portSettings.Delay = 500'000;
   session.portSettings.CycleTime = 1000;
   return RunCapture(session, recording, 64000);
+}
+
+// The first whole use, on a bench whose socket holds the chip the device needs: the
+// programmer shown, "EEPROM I2C" and "24C02" chosen, Read clicked.
+bool ShootFirstUse(TMainForm& main, const QDir& dir) {
+  auto bench = fixtures::BenchSession::WithProfile("socket = auto\n");
+  Session& session = bench->session();
+  session.portSettings.CycleTime = 1000;
+  session.portSettings.ComPortAddress = 0x2F8;
+  QtEventPump pump(session);
+  Te2StatusForm statusForm(session);
+  TMessageForm messageForm(session);
+  THexEditForm window(session, main);
+  window.resize(1000, 560);
+  window.show();
+  TProgrammerFrameView& programmer = window.ActiveHexForm()->ProgrammerFrame1();
+  fixtures::ChooseEntry(*programmer.findChild<QComboBox*>(QStringLiteral("SelectDeviceBox")), QStringLiteral("EEPROM I2C"));
+  fixtures::ClickEntry(*programmer.FrontPanel()->findChild<QListWidget*>(QStringLiteral("DeviceList")), QStringLiteral("24C02"));
+  bool ok = Shoot(window, dir, "firstuse-device");
+  QTest::mouseClick(programmer.FrontPanel()->findChild<QPushButton*>(QStringLiteral("ReadBtn")), Qt::LeftButton);
+  ok &= Shoot(window, dir, "firstuse-read");
+  ok &= Shoot(statusForm, dir, "firstuse-status");
+  window.hide();
+  statusForm.hide();
+  return ok;
 }
 
 }  // namespace
@@ -224,6 +256,24 @@ int main(int argc, char** argv) {
     }
     menu->hide();
   }
+  // The hex editor window: shown, it starts a document of its own; with one of counting
+  // bytes beside its programmer panel; once the last document closed.
+  THexEditForm hexWindow(session, main);
+  hexWindow.resize(1000, 520);
+  hexWindow.show();
+  HexDocument& document = *hexWindow.ActiveDocument();
+  document.SetLastAddress(0xFF);
+  for (std::int32_t offset = 0; offset <= 0xFF; ++offset) document.SetByte(offset, static_cast<std::uint8_t>(offset));
+  document.GoToOffset(0x12);
+  document.SetModified(true);
+  ok &= Shoot(hexWindow, dir, "hexeditor-window");
+  for (const char* bar : {"FindBtn", "MonitorBtn"}) hexWindow.findChild<QToolButton*>(QString::fromLatin1(bar))->click();
+  ok &= Shoot(hexWindow, dir, "hexeditor-window-bars");
+  document.SetModified(false);
+  ok &= hexWindow.CloseActive();
+  ok &= Shoot(hexWindow, dir, "hexeditor-window-empty");
+  hexWindow.hide();
+  ok &= ShootFirstUse(main, dir);
   TAboutForm about;
   about.show();
   ok &= Shoot(about, dir, "about");

@@ -99,7 +99,12 @@ void WhenModalShows(std::function<void(QWidget&)> answer, std::chrono::milliseco
   poll->start();
 }
 
-GuiTest::GuiTest() : pump_(std::make_unique<QtEventPump>(bench_.session())) {}
+GuiTest::GuiTest() : GuiTest(std::make_unique<BenchSession>()) {}
+
+GuiTest::GuiTest(const std::string& profileText) : GuiTest(BenchSession::WithProfile(profileText)) {}
+
+GuiTest::GuiTest(std::unique_ptr<BenchSession> bench)
+    : bench_(std::move(bench)), pump_(std::make_unique<QtEventPump>(bench_->session())) {}
 
 GuiTest::~GuiTest() {
   statusForm_.reset();

@@ -58,12 +58,14 @@ void WhenModalShows(std::function<void(QWidget&)> answer, std::chrono::milliseco
 class GuiTest : public ::testing::Test {
  protected:
   GuiTest();
+  // On the bench a profile's text describes (BenchSession::WithProfile).
+  explicit GuiTest(const std::string& profileText);
   ~GuiTest() override;
 
-  Session& session() { return bench_.session(); }
-  BenchSession& bench() { return bench_; }
-  RecordingDialogs& dialogs() { return bench_.dialogs(); }
-  MemoryRegistry& settings() { return bench_.settings(); }
+  Session& session() { return bench_->session(); }
+  BenchSession& bench() { return *bench_; }
+  RecordingDialogs& dialogs() { return bench_->dialogs(); }
+  MemoryRegistry& settings() { return bench_->settings(); }
   QtEventPump& pump() { return *pump_; }
 
   Te2StatusForm& StatusForm();
@@ -73,7 +75,9 @@ class GuiTest : public ::testing::Test {
 
  private:
   QApplication& app_ = GuiApplication();
-  BenchSession bench_;
+  explicit GuiTest(std::unique_ptr<BenchSession> bench);
+
+  std::unique_ptr<BenchSession> bench_;
   std::unique_ptr<QtEventPump> pump_;
   std::unique_ptr<Te2StatusForm> statusForm_;
   std::unique_ptr<TMessageForm> messageForm_;

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "session/Session.h"
+#include "session/Workspace.h"
+#include "shell/DocumentWindow.h"
+#include "shell/program/HexForm.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QStatusBar;
+class QTabWidget;
+class QToolButton;
+
+namespace tormix {
+
+class TMainForm;
+
+// The hex editor window: every open image is a THexForm on a page of "PageControl1", the
+// active page's is ActiveHexForm. Its actions are found by the main window by their names
+// while the window is active; the Edit menu joins the main menu then. The status bar shows
+// the caret's offset and byte and the image's size; the hex editor settings ("HexEditor")
+// are applied to each document the window opens.
+class THexEditForm : public QWidget, public DocumentWindow, public Workspace {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kCaption = "Korvelt Hex Editor";
+  static constexpr const char* kSaveFilter =
+      "All Files (*.*)|*.*|Binary Files (*.bin)|*.bin|Intel Hex Format (*.hex)|*.hex|Motorola S Format (*.s19)|*.s19";
+
+  THexEditForm(Session& session, TMainForm& main);
+  // Writes the settings and "HexWindow".
+  ~THexEditForm() override;
+
+  // DocumentWindow
+  QWidget& Window() override { return *this; }
+  bool OpenDocument(const std::string& fileName) override { return Open(fileName); }
+  bool CloseQuery() override;
+  // Workspace
+  HexDocument* ActiveDocument() override;
+
+  THexForm* ActiveHexForm() const;
+  int DocumentCount() const;
+  THexForm* Document(int index) const;
+  // Opens the file as a new document, or a new "Untitled" one when the name is empty.
+  bool Open(const std::string& fileName);
+  // Closes the active document after its question; false when it stays open.
+  bool CloseActive();
+  bool Save(THexForm& form, bool askName);
+
+  // The names the Open and Save commands ask for; a test replaces Qt's dialogs. Empty
+  // when cancelled.
+  using OpenDialog = std::function<std::string(bool& readOnly)>;
+  using SaveDialog = std::function<std::string(const std::string& initial)>;
+  void SetOpenDialog(OpenDialog dialog) { openDialog_ = std::move(dialog); }
+  void SetSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
+
+  QMenu& EditMenu() const { return *editMenu_; }
+
+  // The status bar's display modes, for the whole program.
+  static inline int SizeBase = 0;       // hexadecimal, decimal, octal
+  static inline int MonitorLength = 0;  // 8, 16, 32, 64 bits
+  static inline int MonitorOrder = 0;   // Intel, Motorola
+  static constexpr std::size_t kMaxFindBytes = 64;
+
+ protected:
+  bool event(QEvent* event) override;
+  // Shown by the user without a document: a new one, so the programmer panel is there.
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  struct Settings {
+    int BytePerLine = 8;
+    int HexGroup = 1;
+    int UndoLimit = 25;
+    bool TextAllChars = false;
+    int SplitterPos = 100;
+  };
+
+  QAction* MakeAction(const char* name, const char* caption, bool enabled, const char* shortcut = nullptr);
+  void BuildActions();
+  void BuildMenu();
+  void BuildStatusBar();
+  void ReadSettings();
+  void WriteSettings();
+  void Connect(THexForm& form);
+  void DocumentsChanged();
+  void SelectionChanged();
+  void UpdateStatus();
+  void UpdateCaption();
+  void PageCaption(THexForm& form);
+  void OffsetEntered();
+  void DataEntered();
+  void BuildFindBar();
+  void BuildMonitorBar();
+  // Re-reads a find bar box into its bytes; clears it with a beep when it is no
+  // hexadecimal text in hexadecimal mode.
+  void ReadFindBox(QLineEdit& box, std::vector<std::uint8_t>& bytes);
+  void UpdateFindActions();
+  void ShowFindBytes();
+  bool MatchCase() const { return findHexMode_ || matchCase_; }
+  std::string AskSaveName(const std::string& initial);
+  // Runs `command` on the active document's control; nothing without a document.
+  void OnActive(const std::function<void(TXHexEdit&)>& command);
+
+  Session& session_;
+  TMainForm& main_;
+  Settings settings_;
+  bool opening_ = false;
+  OpenDialog openDialog_;
+  SaveDialog saveDialog_;
+  QTabWidget* pages_ = nullptr;
+  QLabel* emptyLabel_ = nullptr;
+  QMenu* editMenu_ = nullptr;
+  QStatusBar* statusBar_ = nullptr;
+  QToolButton* offsetButton_ = nullptr;
+  QLineEdit* offsetBox_ = nullptr;
+  QToolButton* dataButton_ = nullptr;
+  QLineEdit* dataBox_ = nullptr;
+  QToolButton* sizeButton_ = nullptr;
+  QLineEdit* sizeBox_ = nullptr;
+  QToolButton* insertButton_ = nullptr;
+  QWidget* findBar_ = nullptr;
+  QWidget* monitorBar_ = nullptr;
+  QToolButton* lengthButton_ = nullptr;
+  QToolButton* orderButton_ = nullptr;
+  QLineEdit* monitorBox_ = nullptr;
+  QLineEdit* findBox_ = nullptr;
+  QLineEdit* replaceBox_ = nullptr;
+  std::vector<std::uint8_t> findBytes_, replaceBytes_;
+  bool findHexMode_ = true;
+  bool matchCase_ = false;
+};
+
+}  // namespace tormix
