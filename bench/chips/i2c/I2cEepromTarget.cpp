@@ -14,13 +14,6 @@ void I2cEepromTarget::Inserted(Socket& socket) {
   pin7_ = socket.FindLine("WP");
 }
 
-void I2cEepromTarget::SupplyChanged(bool on, simpc::VirtualTime now) {
-  supply_ = on;
-  Sync(now);
-}
-
-void I2cEepromTarget::LineChanged(LineId, bool, simpc::VirtualTime now) { Sync(now); }
-
 void I2cEepromTarget::Sync(simpc::VirtualTime now) {
   I2cEepromPins pins;
   pins.vcc = supply_;

@@ -16,13 +16,6 @@ void MicrowireEepromTarget::Inserted(Socket& socket) {
   org_ = socket.FindLine("ORG");
 }
 
-void MicrowireEepromTarget::SupplyChanged(bool on, simpc::VirtualTime now) {
-  supply_ = on;
-  Sync(now);
-}
-
-void MicrowireEepromTarget::LineChanged(LineId, bool, simpc::VirtualTime now) { Sync(now); }
-
 void MicrowireEepromTarget::Advance(simpc::VirtualTime now) {
   chip_.Settle(now);
   socket_->Drive(do_, chip_.DoHigh(now), now);

@@ -4,19 +4,17 @@
 
 #include "bench/chips/ChipCatalogue.h"
 #include "bench/chips/microwire/MicrowireEeprom.h"
-#include "bench/target/Target.h"
+#include "bench/chips/PinFollowingTarget.h"
 
 namespace tormix::bench {
 
 // A Microwire EEPROM in the Microwire adapter's socket: CS, CLK (the part's SK), DI and ORG
 // as the adapter routes them, DO back to the adapter.
-class MicrowireEepromTarget : public Target {
+class MicrowireEepromTarget : public PinFollowingTarget {
  public:
   MicrowireEepromTarget(const MicrowireEepromPart& part, std::string memoryFile);
 
   void Inserted(Socket& socket) override;
-  void SupplyChanged(bool on, simpc::VirtualTime now) override;
-  void LineChanged(LineId line, bool high, simpc::VirtualTime now) override;
   // READY comes by itself when the cycle ends.
   void Advance(simpc::VirtualTime now) override;
   ChipMemory* Memory() override { return &chip_.Memory(); }
@@ -24,16 +22,14 @@ class MicrowireEepromTarget : public Target {
   MicrowireEeprom& Chip() { return chip_; }
 
  private:
-  void Sync(simpc::VirtualTime now);
+  void Sync(simpc::VirtualTime now) override;
 
   MicrowireEeprom chip_;
-  Socket* socket_ = nullptr;
   LineId cs_ = kNoLine;
   LineId sk_ = kNoLine;
   LineId di_ = kNoLine;
   LineId do_ = kNoLine;
   LineId org_ = kNoLine;
-  bool supply_ = false;
   std::uint64_t cyclesSeen_ = 0;
 };
 

@@ -15,13 +15,6 @@ void SpiEepromTarget::Inserted(Socket& socket) {
   so_ = socket.FindLine("SO");
 }
 
-void SpiEepromTarget::SupplyChanged(bool on, simpc::VirtualTime now) {
-  supply_ = on;
-  Sync(now);
-}
-
-void SpiEepromTarget::LineChanged(LineId, bool, simpc::VirtualTime now) { Sync(now); }
-
 void SpiEepromTarget::Sync(simpc::VirtualTime now) {
   SpiEepromPins pins;
   pins.vcc = supply_;
