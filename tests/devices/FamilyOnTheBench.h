@@ -89,11 +89,34 @@ class FamilyOnTheBench : public ::testing::Test {
     for (std::int32_t i = 0; i < image_.DataSize(); ++i) image_.SetByte(i, static_cast<std::uint8_t>(i * 7 + seed));
   }
   const std::vector<std::string>& Lines() { return session().Messages().Lines(); }
+  // The range start .. end (end -1: the device's last address), a pattern programmed over
+  // it, the image cleared and read back: the image and the chip's cells must hold the
+  // pattern over the range. A failure is fatal to the calling test.
+  void ProgramAndReadBack(Module& module, std::int32_t start, std::int32_t end) {
+    module.StartAddress = start;
+    if (end >= 0) module.EndAddress = end;
+    FillPattern(0x35);
+    const std::vector<std::uint8_t> pattern(image_.Data(), image_.Data() + image_.DataSize());
+    ASSERT_TRUE(module.ProgramDevice()) << Lines().back();
+    for (std::int32_t i = 0; i < image_.DataSize(); ++i) image_.SetByte(i, 0);
+    ASSERT_TRUE(module.ReadDevice()) << Lines().back();
+    for (std::int32_t i = module.StartAddress; i <= module.EndAddress; ++i) {
+      ASSERT_EQ(image_.GetByte(i), pattern[static_cast<std::size_t>(i)]) << "offset " << i;
+      ASSERT_EQ(ChipCells().Get(static_cast<std::size_t>(i)), pattern[static_cast<std::size_t>(i)]) << "offset " << i;
+    }
+  }
 
   std::unique_ptr<BenchSession> bench_;
   RecordingStatusUi ui_;
   HexDocument image_;
   std::unique_ptr<TProgrammerFrame> programmer_;
+};
+
+// A device and the range a round trip covers.
+struct PartRange {
+  const char* part;
+  std::int32_t start;
+  std::int32_t end;  // -1: the device's last address
 };
 
 // A family's fixture parametrised over the mode:

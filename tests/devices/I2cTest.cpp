@@ -30,11 +30,7 @@ class I2cBench : public fixtures::FamilyOnTheBench<TI2CFrame> {
 };
 using I2cOnTheBench = fixtures::InBothModes<I2cBench>;
 
-struct PartRange {
-  const char* part;
-  std::int32_t start;
-  std::int32_t end;  // -1: the device's last address
-};
+using fixtures::PartRange;
 
 TEST_P(I2cOnTheBench, ProgramReadVerifyAndBlankCheckEachKindOfPart) {
   // A whole 24C02; for the others the first and the last bytes, where block bits and the
@@ -46,16 +42,8 @@ TEST_P(I2cOnTheBench, ProgramReadVerifyAndBlankCheckEachKindOfPart) {
     SetUpBench("auto");
     TI2CFrame& module = Choose(c.part);
     EXPECT_TRUE(module.BlankCheck()) << "a fresh chip is erased";
-    module.StartAddress = c.start;
-    if (c.end >= 0) module.EndAddress = c.end;
-    FillPattern(0x35);
-    const std::vector<std::uint8_t> pattern(image_.Data(), image_.Data() + image_.DataSize());
-    ASSERT_TRUE(module.ProgramDevice()) << Lines().back();
-    for (std::int32_t i = 0; i < image_.DataSize(); ++i) image_.SetByte(i, 0);
-    ASSERT_TRUE(module.ReadDevice());
-    for (std::int32_t i = module.StartAddress; i <= module.EndAddress; ++i) {
-      ASSERT_EQ(image_.GetByte(i), pattern[static_cast<std::size_t>(i)]) << "offset " << i;
-    }
+    ProgramAndReadBack(module, c.start, c.end);
+    if (HasFatalFailure()) return;
     EXPECT_TRUE(module.VerifyDevice());
     EXPECT_FALSE(module.BlankCheck());
     EXPECT_EQ(Lines().back().rfind("Blank Checking: ", 0), 0u) << Lines().back();

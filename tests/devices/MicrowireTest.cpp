@@ -22,11 +22,7 @@ class MicrowireBench : public fixtures::FamilyOnTheBench<TMicrowireFrame> {
 };
 using MicrowireOnTheBench = fixtures::InBothModes<MicrowireBench>;
 
-struct PartRange {
-  const char* part;
-  std::int32_t start;
-  std::int32_t end;  // -1: the device's last address
-};
+using fixtures::PartRange;
 
 TEST_P(MicrowireOnTheBench, ProgramReadVerifyBlankCheckAndEraseAllInBothOrganisations) {
   const PartRange cases[] = {{"93C46", 0, -1}, {"93C66 x16", 0, -1}, {"93C86", 0x7E0, -1}, {"93C06", 0, -1},
@@ -36,17 +32,8 @@ TEST_P(MicrowireOnTheBench, ProgramReadVerifyBlankCheckAndEraseAllInBothOrganisa
     SetUpBench("auto");
     TMicrowireFrame& module = Choose(c.part);
     EXPECT_TRUE(module.BlankCheck()) << "a fresh chip is erased";
-    module.StartAddress = c.start;
-    if (c.end >= 0) module.EndAddress = c.end;
-    FillPattern(0x35);
-    const std::vector<std::uint8_t> pattern(image_.Data(), image_.Data() + image_.DataSize());
-    ASSERT_TRUE(module.ProgramDevice()) << Lines().back();
-    for (std::int32_t i = 0; i < image_.DataSize(); ++i) image_.SetByte(i, 0);
-    ASSERT_TRUE(module.ReadDevice()) << Lines().back();
-    for (std::int32_t i = module.StartAddress; i <= module.EndAddress; ++i) {
-      ASSERT_EQ(image_.GetByte(i), pattern[static_cast<std::size_t>(i)]) << "offset " << i;
-      ASSERT_EQ(ChipCells().Get(static_cast<std::size_t>(i)), pattern[static_cast<std::size_t>(i)]) << "offset " << i;
-    }
+    ProgramAndReadBack(module, c.start, c.end);
+    if (HasFatalFailure()) return;
     EXPECT_TRUE(module.VerifyDevice());
     EXPECT_FALSE(module.BlankCheck());
     if (module.Supports(DeviceOperation::Erase)) {

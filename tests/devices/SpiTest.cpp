@@ -31,11 +31,7 @@ class SpiBench : public fixtures::FamilyOnTheBench<TSpiBaseFrame> {
 };
 using SpiOnTheBench = fixtures::InBothModes<SpiBench>;
 
-struct PartRange {
-  const char* part;
-  std::int32_t start;
-  std::int32_t end;  // -1: the device's last address
-};
+using fixtures::PartRange;
 
 TEST_P(SpiOnTheBench, ProgramReadVerifyAndBlankCheckEachFamily) {
   // The last page of a 25C256 shows its top address bits; a blank check of the whole 32 KB
@@ -50,17 +46,8 @@ TEST_P(SpiOnTheBench, ProgramReadVerifyAndBlankCheckEachFamily) {
     if (checkBlank) {
       EXPECT_TRUE(module.BlankCheck()) << "a fresh chip is erased";
     }
-    module.StartAddress = c.start;
-    if (c.end >= 0) module.EndAddress = c.end;
-    FillPattern(0x35);
-    const std::vector<std::uint8_t> pattern(image_.Data(), image_.Data() + image_.DataSize());
-    ASSERT_TRUE(module.ProgramDevice()) << Lines().back();
-    for (std::int32_t i = 0; i < image_.DataSize(); ++i) image_.SetByte(i, 0);
-    ASSERT_TRUE(module.ReadDevice());
-    for (std::int32_t i = module.StartAddress; i <= module.EndAddress; ++i) {
-      ASSERT_EQ(image_.GetByte(i), pattern[static_cast<std::size_t>(i)]) << "offset " << i;
-      ASSERT_EQ(ChipCells().Get(static_cast<std::size_t>(i)), pattern[static_cast<std::size_t>(i)]) << "offset " << i;
-    }
+    ProgramAndReadBack(module, c.start, c.end);
+    if (HasFatalFailure()) return;
     EXPECT_TRUE(module.VerifyDevice());
     if (checkBlank) {
       EXPECT_FALSE(module.BlankCheck());
