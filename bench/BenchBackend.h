@@ -22,7 +22,7 @@ namespace tormix::bench {
 // The embedded default: the simulated PC with the bench hung on its ports, as a bench
 // profile sets it up: the base unit with its plug-in adapter and socket on one printer
 // port, the Stop Button's schedule, the faults and the trace.
-class BenchBackend : public Backend {
+class BenchBackend : public Backend, private StopButtonControl {
  public:
   // Throws PlatformFault for a profile the bench cannot build (naming its line), or a
   // trace file that cannot be created. Socket parts come from `chips`.
@@ -43,6 +43,8 @@ class BenchBackend : public Backend {
   bool TimingKnown() const override { return true; }
   void DeviceSelected(const std::string& name) override { DeviceChosen(name); }
   SerialPorts& Serial() override { return pc_.Serial(); }
+  // Pressable where the base unit, which carries the button, is on the printer port.
+  StopButtonControl* PressableStopButton() override { return baseUnit_ ? this : nullptr; }
   // Saves the memory of the chip in the socket, and reports the saves that failed as chips
   // came out of it earlier in the run.
   std::vector<std::string> SaveKeptState() override;
@@ -65,6 +67,7 @@ class BenchBackend : public Backend {
   bool DeviceChosen(std::string_view part);
 
  private:
+  void PressStopButton() override { baseUnit_->PressStopButton(); }
   std::unique_ptr<Target> MakeChip(const ChipModelRow& row) const;
   // Makes the profile's signal source, which needs the analyser adapter and the socket.
   const AdapterRow* SourceAdapter(const AdapterRow& chosen);

@@ -44,6 +44,15 @@ struct PortsInUse {
   std::uint16_t comBase = 0;
 };
 
+// The analyser adapter's Stop Button as the program can press it: an ability only a
+// simulated bench has; on real hardware only a finger on the button presses it.
+class StopButtonControl {
+ public:
+  virtual ~StopButtonControl() = default;
+  // Presses the button once, from any thread; it comes up again by itself.
+  virtual void PressStopButton() = 0;
+};
+
 // One run's view of the PC: chosen once at start-up and handed down as interfaces, so
 // nothing above this layer knows whether it talks to the bench or to real hardware.
 class Backend {
@@ -74,6 +83,8 @@ class Backend {
   // grants exactly these (and the clock ports), and refuses every other port from now on;
   // throws PlatformFault, saying what is missing, when it cannot.
   virtual void UsePorts(const PortsInUse& ports) { (void)ports; }
+  // The Stop Button, where the program can press it; null where it cannot.
+  virtual StopButtonControl* PressableStopButton() { return nullptr; }
   // Writes out now what the backend keeps beyond the run (the bench's chip memory), while a
   // failure can still be reported: one line for each thing not saved, none when all is.
   virtual std::vector<std::string> SaveKeptState() { return {}; }

@@ -42,6 +42,9 @@ class BaseUnit final : public simpc::LptPeripheral, private Socket {
   BaseUnit(const BaseUnit&) = delete;
   BaseUnit& operator=(const BaseUnit&) = delete;
 
+  // Presses the Stop Button from any thread, as a person at the bench would.
+  void PressStopButton() { stop_.PressNow(); }
+
   // Everything below runs with the simulated PC's bus held (or before the unit is plugged
   // into a port).
   // Changes the plug-in adapter; whatever sat in the socket comes out first.

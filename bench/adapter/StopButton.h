@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,7 +31,15 @@ class StopButton {
              std::shared_ptr<const SourcePlayback> source = nullptr)
       : presses_(std::move(presses)), clock_(clock), source_(std::move(source)) {}
 
+  // A press from the program, the bench's stand-in for a finger on the button: it goes
+  // down the next time the adapter looks at the button, from any thread, and stays down
+  // for a default press.
+  void PressNow() { manual_->requested.store(true); }
+
   bool Pressed(simpc::VirtualTime now) const {
+    if (manual_->requested.exchange(false)) manual_->downAt.store(now);
+    const simpc::VirtualTime down = manual_->downAt.load();
+    if (down != kNotPressed && now >= down && now - down < StopPress::kDefaultLength) return true;
     for (const StopPress& press : presses_) {
       const auto since = Origin(press.clock, now);
       if (!since) continue;
@@ -40,6 +50,12 @@ class StopButton {
   }
 
  private:
+  static constexpr simpc::VirtualTime kNotPressed = std::numeric_limits<simpc::VirtualTime>::max();
+  struct ManualPress {
+    std::atomic<bool> requested{false};
+    std::atomic<simpc::VirtualTime> downAt{kNotPressed};
+  };
+
   // The time on the press's clock; none while that clock has not begun (no source playing).
   std::optional<simpc::VirtualTime> Origin(StopPress::Clock clock, simpc::VirtualTime now) const {
     std::optional<simpc::VirtualTime> origin;
@@ -56,6 +72,7 @@ class StopButton {
   std::vector<StopPress> presses_;
   const simpc::VirtualClock* clock_ = nullptr;
   std::shared_ptr<const SourcePlayback> source_;
+  std::shared_ptr<ManualPress> manual_ = std::make_shared<ManualPress>();
 };
 
 }  // namespace tormix::bench

@@ -171,6 +171,21 @@ TEST_P(Capture, AStopButtonPressedFromTheStartGivesNoEvents) {
   EXPECT_EQ(recording.SampleCount(), 0u) << "it replaces the previous recording like any other";
 }
 
+// The program can press the bench's button (the run dialog does, for a user who has no
+// adapter to press); a press once the dialog says the capture runs ends it.
+TEST_P(Capture, AStopButtonPressedByTheProgramEndsTheCapture) {
+  CaptureBench bench(GetParam(), "source = clock\nstop-button = never\n");
+  ASSERT_TRUE(bench.Started());
+  StopButtonControl* button = bench.session().Platform().PressableStopButton();
+  ASSERT_NE(button, nullptr);
+  bench.session().runAnalyserForm.SetListener([&](const RunAnalyserForm& shown) {
+    if (shown.StatusText() == " Analyser Running...") button->PressStopButton();
+  });
+  Recording recording;
+  ASSERT_TRUE(RunCapture(bench.session(), recording, 64000));
+  EXPECT_LT(recording.SampleCount(), 64000u - 1) << "the press, not a full buffer, ended it";
+}
+
 TEST_P(Capture, ANewCaptureDropsTheMarkersAndKeepsTheHeader) {
   CaptureBench bench(GetParam(), "source = i2c\n");
   ASSERT_TRUE(bench.Started());
