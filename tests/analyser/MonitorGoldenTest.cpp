@@ -26,7 +26,7 @@ struct GoldenCase {
   std::string expected;
 };
 
-std::filesystem::path DataDir() { return std::filesystem::path(__FILE__).parent_path().parent_path() / "data"; }
+std::filesystem::path DataDir() { return TORMIX_TEST_DATA; }
 
 // Cases: "== title", then "device", "bus", "lead", "select FIRST-LAST" and "trace" lines,
 // then "--" and the expected lines up to a blank line.

@@ -20,7 +20,7 @@ void ExpectRecordingOrPositionedError(const std::string& text) {
 }
 
 TEST(VcdSeedTest, SeedsReadAndTheirCutAndMangledCopiesNeverCrash) {
-  const auto seeds = std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "vcd-seeds";
+  const auto seeds = std::filesystem::path(TORMIX_TEST_DATA) / "vcd-seeds";
   std::mt19937 random(27);
   int count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
