@@ -21,4 +21,10 @@ bool TPendingDocumentForm::OpenDocument(const std::string& fileName) {
   return false;
 }
 
+void TPendingDocumentForm::NewDocument() {
+  show();
+  raise();
+  ShowWarning(session_.Ui(), "The " + ToStdString(windowTitle()) + " window cannot make documents yet.");
+}
+
 }  // namespace tormix

@@ -29,6 +29,7 @@ class TPendingDocumentForm : public TPendingForm, public DocumentWindow {
 
   QWidget& Window() override { return *this; }
   bool OpenDocument(const std::string& fileName) override;
+  void NewDocument() override;
   bool CloseQuery() override { return true; }  // it holds no document
 
  private:

@@ -43,6 +43,7 @@ class THexEditForm : public QWidget, public DocumentWindow, public Workspace {
   // DocumentWindow
   QWidget& Window() override { return *this; }
   bool OpenDocument(const std::string& fileName) override { return Open(fileName); }
+  void NewDocument() override { Open({}); }
   bool CloseQuery() override;
   // Workspace
   HexDocument* ActiveDocument() override;
