@@ -38,6 +38,7 @@ class FakeDocumentWindow : public QWidget, public DocumentWindow {
     opened.push_back(fileName);
     return true;
   }
+  void NewDocument() override { opened.push_back("(new)"); }
   bool CloseQuery() override {
     ++asked;
     return mayClose;
