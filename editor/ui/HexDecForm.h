@@ -22,8 +22,6 @@ class THexDecForm : public QDialog {
  public:
   explicit THexDecForm(Session& session, QWidget* parent = nullptr);
 
-  const HexDec& Model() const { return model_; }
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
