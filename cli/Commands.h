@@ -21,5 +21,6 @@ Command SerialProgrammerCommand();
 Command LtfInfoCommand();
 Command DecodeCommand();
 Command ConvertRecordingCommand();
+Command HexDecCommand();
 
 }  // namespace tormix::cli

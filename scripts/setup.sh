@@ -11,6 +11,8 @@ packages=(
   qt6-base-dev fonts-dejavu-core fonts-liberation2 adwaita-icon-theme xvfb xauth
   sigrok-cli srecord poppler-utils
   fp-compiler lua5.4
+  # the sources a test builds a German locale from
+  locales
   # the fuzz targets' build (scripts/fuzz.sh): clang and its libFuzzer runtime
   clang libclang-rt-14-dev
   # the installed layout: manual pages, icons, the desktop entry, the completion, the package

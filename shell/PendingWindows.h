@@ -43,13 +43,6 @@ class TCompareForm : public TPendingForm {
   explicit TCompareForm(QWidget* parent = nullptr) : TPendingForm("CompareForm", "Compare", parent) {}
 };
 
-class THexDecForm : public TPendingForm {
-  Q_OBJECT
-
- public:
-  explicit THexDecForm(QWidget* parent = nullptr) : TPendingForm("HexDecForm", "Hex - Dec Converter", parent) {}
-};
-
 class TAnalyserForm : public TPendingDocumentForm {
   Q_OBJECT
 
@@ -111,13 +104,6 @@ class TChangeSampleForm : public TPendingForm {
 
  public:
   explicit TChangeSampleForm(QWidget* parent = nullptr) : TPendingForm("ChangeSampleForm", "Change Sample", parent) {}
-};
-
-class TNewFileForm : public TPendingForm {
-  Q_OBJECT
-
- public:
-  explicit TNewFileForm(QWidget* parent = nullptr) : TPendingForm("NewFileForm", "New File", parent) {}
 };
 
 class TFindMarkerForm : public TPendingForm {

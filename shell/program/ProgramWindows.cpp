@@ -1,11 +1,13 @@
 #include "shell/program/ProgramWindows.h"
 
+#include "editor/ui/HexDecForm.h"
 #include "shell/PendingWindows.h"
 #include "shell/calibrating.h"
 #include "shell/e2status.h"
 #include "shell/message.h"
 #include "shell/program/HexEditForm.h"
 #include "shell/program/HexForm.h"
+#include "shell/program/NewFileForm.h"
 
 namespace tormix {
 
@@ -26,7 +28,7 @@ std::unique_ptr<ProgramWindows> ProgramWindows::Create(Session& session) {
   windows->windows_.push_back(std::move(main));
 
   windows->Make<TCompareForm>();
-  targets.converter = windows->Make<THexDecForm>();
+  targets.converter = windows->Make<THexDecForm>(session);
   windows->hexForm_ = windows->Make<THexForm>(session);
   targets.images = windows->Make<THexEditForm>(session, *windows->main_);
   targets.recordings = windows->Make<TAnalyserForm>(session);
@@ -41,7 +43,7 @@ std::unique_ptr<ProgramWindows> ProgramWindows::Create(Session& session) {
   targets.frequencyMeter = windows->Make<TFreqMeterForm>();
   targets.scripts = windows->Make<TScriptEditForm>(session);
   windows->Make<TChangeSampleForm>();
-  targets.newFile = windows->Make<TNewFileForm>();
+  targets.newFile = windows->Make<TNewFileForm>(session, targets);
   windows->Make<TFindMarkerForm>();
   targets.comMonitor = windows->Make<TComMonitorForm>();
   windows->Make<TLockBitsForm>();

@@ -4,6 +4,7 @@
 // display shows it, with the whole screen for where it stands.
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -30,8 +31,10 @@
 #include "devices/eeprom/e2BasePanel.h"
 #include "devices/ui/ProgrammerView.h"
 #include "editor/HexDocument.h"
+#include "editor/ui/HexDecForm.h"
 #include "editor/ui/XHexEdit.h"
 #include "shell/program/HexEditForm.h"
+#include "shell/program/NewFileForm.h"
 #include "shell/HelpForm.h"
 #include "shell/QtEventPump.h"
 #include "shell/QtText.h"
@@ -281,6 +284,20 @@ int main(int argc, char** argv) {
   THelpForm help;
   ok &= help.OpenContents(HelpFilePath(ToStdString(QCoreApplication::applicationDirPath())));
   ok &= Shoot(help, dir, "help");
+  help.hide();
+  // The converter with a decimal number typed, shown as a double; the New File dialog.
+  THexDecForm converter(session);
+  converter.show();
+  auto* decimal = converter.findChild<QLineEdit*>(QStringLiteral("DecEdit"));
+  QTest::mouseClick(decimal, Qt::LeftButton);
+  for (int type = 0; type < 6; ++type) converter.findChild<QPushButton*>(QStringLiteral("TypeBtn"))->click();
+  QTest::keyClicks(decimal, "-1.5e-2");
+  ok &= Shoot(converter, dir, "hexdec");
+  converter.hide();
+  TNewFileForm newFile(session, targets);
+  newFile.show();
+  ok &= Shoot(newFile, dir, "newfile");
+  newFile.hide();
 
   // The analyser control with a captured I2C transaction: all of it with two markers, then
   // zoomed in on the first address byte with a few events selected.
