@@ -50,32 +50,11 @@ class THexDecForm : public TPendingForm {
   explicit THexDecForm(QWidget* parent = nullptr) : TPendingForm("HexDecForm", "Hex - Dec Converter", parent) {}
 };
 
-class TAnalyserForm : public TPendingDocumentForm {
-  Q_OBJECT
-
- public:
-  explicit TAnalyserForm(Session& session) : TPendingDocumentForm(session, "AnalyserForm", "Analyser") {}
-};
-
-class TRunAnlForm : public TPendingForm {
-  Q_OBJECT
-
- public:
-  explicit TRunAnlForm(QWidget* parent = nullptr) : TPendingForm("RunAnlForm", "Run Analyser", parent) {}
-};
-
 class TOptionsForm : public TPendingForm {
   Q_OBJECT
 
  public:
   explicit TOptionsForm(QWidget* parent = nullptr) : TPendingForm("OptionsForm", "Options", parent) {}
-};
-
-class TanlPropForm : public TPendingForm {
-  Q_OBJECT
-
- public:
-  explicit TanlPropForm(QWidget* parent = nullptr) : TPendingForm("anlPropForm", "Properties", parent) {}
 };
 
 class THardTestForm : public TPendingForm {
@@ -106,25 +85,11 @@ class TScriptEditForm : public TPendingDocumentForm {
   explicit TScriptEditForm(Session& session) : TPendingDocumentForm(session, "ScriptEditForm", "Script Editor") {}
 };
 
-class TChangeSampleForm : public TPendingForm {
-  Q_OBJECT
-
- public:
-  explicit TChangeSampleForm(QWidget* parent = nullptr) : TPendingForm("ChangeSampleForm", "Change Sample", parent) {}
-};
-
 class TNewFileForm : public TPendingForm {
   Q_OBJECT
 
  public:
   explicit TNewFileForm(QWidget* parent = nullptr) : TPendingForm("NewFileForm", "New File", parent) {}
-};
-
-class TFindMarkerForm : public TPendingForm {
-  Q_OBJECT
-
- public:
-  explicit TFindMarkerForm(QWidget* parent = nullptr) : TPendingForm("FindMarkerForm", "Find Marker", parent) {}
 };
 
 class TComMonitorForm : public TPendingForm {
