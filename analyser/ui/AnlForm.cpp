@@ -134,6 +134,7 @@ TanlForm::TanlForm(Session& session, QWidget* parent)
   monitor->setObjectName(QStringLiteral("MonitorPanel"));
   auto* monitorColumn = new QVBoxLayout(monitor);
   monitorColumn->setContentsMargins(2, 2, 2, 2);
+  monitor_.DeviceFrame1.Panel.SetText("RunButton", "Run");
   PanelBinding binding = BindDeviceFrame(monitor_.DeviceFrame1);
   binding.clicks["RunButton"] = [this] { RunMonitor(); };
   selector_ = new TPanelView(session_, monitor_.DeviceFrame1.Panel, std::move(binding), monitor);

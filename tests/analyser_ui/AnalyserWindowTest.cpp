@@ -37,7 +37,7 @@ const std::string kSection = std::string(kSettingsKey) + "\\Analyser";
 
 class AnalyserWindowTest : public fixtures::GuiTest {
  protected:
-  AnalyserWindowTest() : GuiTest("source = i2c\n") {
+  explicit AnalyserWindowTest(const std::string& profile = "source = i2c\n") : GuiTest(profile) {
     session().DirectPortAccess = true;
     session().portSettings.CycleTime = 1000;
   }
@@ -133,6 +133,48 @@ TEST_F(AnalyserWindowTest, RunWithNoPageCapturesIntoANewUntitledPageWhoseMonitor
   EXPECT_EQ(Window().PageCount(), 1);
   EXPECT_FALSE(session().runAnalyserForm.InputTicked(3));
   EXPECT_TRUE(session().runAnalyserForm.InputTicked(0));
+}
+
+// A capture that nothing but the Stop Button ends: the source plays on, the button is never
+// pressed on its own.
+class AnalyserStopButtonTest : public AnalyserWindowTest {
+ protected:
+  AnalyserStopButtonTest() : AnalyserWindowTest("source = clock\nstop-button = never\n") {}
+};
+
+TEST_F(AnalyserStopButtonTest, TheRunDialogsButtonPressesTheBenchsStopButtonDuringTheRun) {
+  Window();
+  std::string during;
+  fixtures::WhenModalShows([&](QWidget& modal) {
+    auto& button = fixtures::Child<QPushButton>(modal, "RunBtn");
+    button.click();
+    // The window keeps painting while the worker captures; the button now stops it.
+    ASSERT_TRUE(fixtures::PumpUntil([&] { return button.text() == "Push STOP Button to Exit"; }));
+    during = fixtures::Child<QLabel>(modal, "StatusLabel").text().toStdString();
+    EXPECT_TRUE(session().HardwareBusy());
+    button.click();
+  });
+  Action("RunAnalyserAction").trigger();
+  ASSERT_TRUE(fixtures::PumpUntil([this] { return !Window().Capturing(); }));
+  EXPECT_EQ(during, " Analyser Running...");
+  EXPECT_GT(Active().Events().SampleCount(), 100u);
+  EXPECT_LT(Active().Events().SampleCount(), 64000u - 1) << "the press, not a full buffer, ended it";
+  EXPECT_FALSE(session().HardwareBusy());
+}
+
+TEST_F(AnalyserWindowTest, TheLeftButtonModeCyclesAndShowsItself) {
+  Window();
+  EXPECT_EQ(session().LeftButtonMode, LeftButtonAction::ZoomWindow);
+  const LeftButtonAction expected[] = {LeftButtonAction::Measure, LeftButtonAction::Select, LeftButtonAction::ZoomWindow};
+  const char* checked[] = {"MeasureAction", "SelectAction", "ZoomWindowAction"};
+  for (int i = 0; i < 3; ++i) {
+    Action("LeftBtnModeAction").trigger();
+    EXPECT_EQ(session().LeftButtonMode, expected[i]);
+    EXPECT_TRUE(Action(checked[i]).isChecked()) << checked[i];
+  }
+  Action("SelectAction").trigger();
+  EXPECT_EQ(session().LeftButtonMode, LeftButtonAction::Select);
+  EXPECT_EQ(Action("LeftBtnModeAction").toolTip(), "Zoom/Measure/Select");
 }
 
 TEST_F(AnalyserWindowTest, TheMonitorListSelectsTheEventsOfTheLineClickedAndADoubleClickGoesThere) {
@@ -351,6 +393,18 @@ TEST_F(AnalyserWindowTest, ActivationBindsTheMainWindowsFileCommandsToThisWindow
   std::vector<std::string> menus;
   for (QAction* menu : main_.menuBar()->actions()) menus.push_back(menu->text().toStdString());
   EXPECT_EQ(menus, (std::vector<std::string>{"&File", "Edit", "View", "Analyser", "&Tools", "&Window", "&Help"}));
+
+  // Another window bound them; a floating page's activation is this window's again.
+  QWidget scripts;
+  scripts.setObjectName("ScriptEditForm");
+  auto* save = new QAction("Save", &scripts);
+  save->setObjectName("SaveAction");
+  main_.BindFileCommands(scripts);
+  EXPECT_FALSE(file.actions().contains(&Action("SaveAction")));
+  Active().setFloating(true);
+  QApplication::sendEvent(&Active(), &activate);
+  EXPECT_TRUE(file.actions().contains(&Action("SaveAction")));
+  Active().setFloating(false);
 
   // Closing through the main window's item closes this window's page.
   Active().Events().SetModified(false);

@@ -295,6 +295,7 @@ int main(int argc, char** argv) {
     shown.SetMarker(shown.SampleCount() - 3, 'P' * 256 + ' ');
     control.View().EventsChanged();
   }
+  control.ZoomAll();
   ok &= Shoot(analyser, dir, "analyser-all");
   control.Select(start + 4, start + 9);
   control.ZoomSelection();
