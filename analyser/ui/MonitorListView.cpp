@@ -42,7 +42,7 @@ void TMonitorListView::Refresh() {
 
 void TMonitorListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QListView::currentChanged(current, previous);
-  if (current.isValid() && !selectionModel()->signalsBlocked()) emit LineChosen(current.row(), false);
+  if (current.isValid()) emit LineChosen(current.row(), false);
 }
 
 void TMonitorListView::ClearList() {

@@ -63,6 +63,11 @@ void TRunAnlForm::Show(const RunAnalyserForm& form) {
   if (!form.Visible() && isVisible()) accept();
 }
 
+void TRunAnlForm::reject() {
+  if (session_.runAnalyserForm.ButtonCaption() == RunAnalyserForm::kStopCaption && session_.runAnalyserForm.Visible()) return;
+  session_.runAnalyserForm.Close();
+}
+
 void TRunAnlForm::ButtonClicked() {
   if (session_.runAnalyserForm.ButtonCaption() == RunAnalyserForm::kStopCaption) {
     if (StopButtonControl* stop = session_.Platform().PressableStopButton()) stop->PressStopButton();

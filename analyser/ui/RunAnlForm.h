@@ -29,6 +29,10 @@ class TRunAnlForm : public QDialog {
   // Opens the dialog modally for a run; returns when the model closed it.
   void Execute();
 
+ protected:
+  // Esc and the window's close button: not while a capture runs (its button ends it).
+  void reject() override;
+
  private:
   void Show(const RunAnalyserForm& form);
   void ButtonClicked();
