@@ -16,7 +16,12 @@ TMonitorListView::TMonitorListView(Session& session, MonitorPanel& panel, QWidge
   setUniformItemSizes(true);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
-  setFont(QFont(QStringLiteral("Monospace")));
+  QFont fixed(QStringLiteral("Monospace"));
+  fixed.setStyleHint(QFont::TypeWriter);
+  setFont(fixed);
+  // A line is read whole: past the panel's width it scrolls instead of losing its end.
+  setTextElideMode(Qt::ElideNone);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   connect(this, &QListView::clicked, this, [this](const QModelIndex& index) { emit LineChosen(index.row(), false); });
   connect(this, &QListView::doubleClicked, this, [this](const QModelIndex& index) { emit LineChosen(index.row(), true); });
 
