@@ -326,7 +326,10 @@ bool TAnalyserForm::OpenRecording(const std::string& fileName) {
   page->ShowCaption();
   UpdateCaption();
   page->Analyser1().setFocus(Qt::OtherFocusReason);
-  page->Monitor().AfterLoad(page->Events());
+  {
+    const auto lock = page->Shared()->Lock();
+    page->Monitor().AfterLoad(page->Events());
+  }
   page->ListBox1().Refresh();
   return true;
 }

@@ -182,7 +182,11 @@ void TanlForm::RunMonitor() {
   if (view.Selected()) {
     selection = EventRange{static_cast<std::uint32_t>(view.SelStart()), static_cast<std::uint32_t>(view.SelEnd())};
   }
-  monitor_.RunMonitor(recording_->Events(), selection);
+  {
+    // The run may store the device's identifier in the header.
+    const auto lock = recording_->Lock();
+    monitor_.RunMonitor(recording_->Events(), selection);
+  }
   list_->Refresh();
 }
 

@@ -203,6 +203,24 @@ TEST_F(AnalyserWindowTest, TheMonitorListSelectsTheEventsOfTheLineClickedAndADou
     const std::int64_t before = view.EventTime(std::max<std::int64_t>(std::int64_t{expected.first} - 1, 0));
     EXPECT_EQ(view.ViewStart(), std::min(before, view.TotalTime() - view.ViewWidth()));
   }
+  // The keyboard moves to the next line and selects it.
+  list.setFocus();
+  QTest::keyClick(&list, Qt::Key_Up);
+  EXPECT_EQ(view.SelEnd(), page.Monitor().LineSelection(2, page.Events())->last);
+
+  // "Save" writes the lines; a failed write shows the general error box.
+  const std::string saved = dir_.File("lines.txt");
+  list.SetSaveDialog([&] { return saved; });
+  fixtures::Child<QAction>(list, "SaveListItem").trigger();
+  std::ifstream text(saved);
+  std::string first;
+  std::getline(text, first);
+  EXPECT_EQ(first, "00000   Start      A0  Ack ");
+  list.SetSaveDialog([&] { return dir_.File("no-such-folder/lines.txt"); });
+  fixtures::Child<QAction>(list, "SaveListItem").trigger();
+  ASSERT_EQ(dialogs().Shown().size(), 1u);
+  EXPECT_EQ(dialogs().Shown()[0].caption, "General Error");
+
   // A script's line selects nothing; "Clear List" empties the list.
   Window().AddListLine("from a script");
   ASSERT_EQ(list.model()->rowCount(), 6);
@@ -426,6 +444,28 @@ TEST_F(AnalyserWindowTest, TheArrowKeysActOnAFocusedControlOnceAndLeaveTheListIt
   QTest::keyClick(&page.ListBox1(), Qt::Key_Down);
   EXPECT_EQ(view.ViewWidth(), whole / 2);
   EXPECT_EQ(Action("ZoomInAction").shortcut(), QKeySequence(Qt::Key_Up)) << "the menus still show the key";
+}
+
+TEST_F(AnalyserWindowTest, TheWindowsShortcutsWorkInItAndInItsFloatingPages) {
+  RunFromTheDialog();
+  Window().show();
+  TanlForm& page = Active();
+  TAnalyser& control = page.Analyser1();
+  const AnalyserView& view = control.View();
+  control.Select(0, 0);
+  for (bool floating : {false, true}) {
+    SCOPED_TRACE(floating);
+    page.setFloating(floating);
+    QWidget& window = *control.window();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    control.setFocus();
+    control.ZoomIn();
+    control.GoToEnd();
+    ASSERT_GT(view.ViewStart(), 0);
+    QTest::keyClick(&control, Qt::Key_S, Qt::ControlModifier);  // Go to Selection
+    EXPECT_EQ(view.ViewStart(), 0);
+  }
 }
 
 TEST_F(AnalyserWindowTest, ThePageWithTheFocusIsTheActiveOne) {
