@@ -66,7 +66,6 @@ class TAnalyserForm : public QMainWindow, public DocumentWindow {
 
   TanlForm* ActiveAnlForm() const { return active_; }
   int PageCount() const { return static_cast<int>(pages_.size()); }
-  TanlForm* Page(int index) const { return pages_.at(static_cast<std::size_t>(index)); }
 
   // A new "Untitled" page, docked and active.
   TanlForm* NewPage();

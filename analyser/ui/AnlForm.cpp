@@ -137,9 +137,9 @@ TanlForm::TanlForm(Session& session, QWidget* parent)
   monitor_.DeviceFrame1.Panel.SetText("RunButton", "Run");
   PanelBinding binding = BindDeviceFrame(monitor_.DeviceFrame1);
   binding.clicks["RunButton"] = [this] { RunMonitor(); };
-  selector_ = new TPanelView(session_, monitor_.DeviceFrame1.Panel, std::move(binding), monitor);
-  selector_->setObjectName(QStringLiteral("DeviceFrame1"));
-  monitorColumn->addWidget(selector_);
+  auto* selector = new TPanelView(session_, monitor_.DeviceFrame1.Panel, std::move(binding), monitor);
+  selector->setObjectName(QStringLiteral("DeviceFrame1"));
+  monitorColumn->addWidget(selector);
   list_ = new TMonitorListView(session_, monitor_, monitor);
   monitorColumn->addWidget(list_, 1);
   connect(list_, &TMonitorListView::LineChosen, this, Guarded(session_, [this](int line, bool go) { ChooseLine(line, go); }));

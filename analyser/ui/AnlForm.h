@@ -17,7 +17,6 @@ namespace tormix {
 class TAnalyser;
 class TAnalyserScrollBar;
 class TMonitorListView;
-class TPanelView;
 
 // The three 70-pixel panels of an analyser status bar: "TimePanel" (returned), "IndexPanel"
 // and a third.
@@ -43,7 +42,6 @@ class TanlForm : public QDockWidget {
   MonitorPanel& Monitor() { return monitor_; }
   const std::shared_ptr<SharedRecording>& Shared() const { return recording_; }
   Recording& Events() { return recording_->Events(); }
-  const std::vector<std::uint32_t>& LineEnds() const { return monitor_.LineEnds(); }
   QStatusBar& StatusBar1() const { return *statusBar_; }
   QSplitter& Splitter1() const { return *splitter_; }
 
@@ -82,7 +80,6 @@ class TanlForm : public QDockWidget {
   QSplitter* splitter_ = nullptr;
   TAnalyser* control_ = nullptr;
   TAnalyserScrollBar* scrollBar_ = nullptr;
-  TPanelView* selector_ = nullptr;
   TMonitorListView* list_ = nullptr;
   QStatusBar* statusBar_ = nullptr;
   QLabel* timePanel_ = nullptr;

@@ -20,6 +20,8 @@
 
 #include "analyser/LtfFile.h"
 #include "analyser/ui/Analyser.h"
+#include "analyser/ui/ChangeSampleForm.h"
+#include "analyser/ui/PropertiesForm.h"
 #include "analyser/ui/MonitorListView.h"
 #include "analyser/ui/RunAnlForm.h"
 #include "session/SettingsKeys.h"
@@ -232,7 +234,8 @@ TEST_F(AnalyserWindowTest, TheMonitorListSelectsTheEventsOfTheLineClickedAndADou
 }
 
 TEST_F(AnalyserWindowTest, TheCloseQuestionKeepsAPageWhoseSaveDidNotHappen) {
-  TanlForm& page = *Window().NewPage();
+  Window().NewDocument();  // the New File dialog's "Analyser"
+  TanlForm& page = Active();
   page.Events().SetModified(true);
   // Yes, then the name dialog cancelled: the page stays, and the program may not close.
   dialogs().Answer(DialogButton::Yes);
@@ -466,6 +469,36 @@ TEST_F(AnalyserWindowTest, TheWindowsShortcutsWorkInItAndInItsFloatingPages) {
     QTest::keyClick(&control, Qt::Key_S, Qt::ControlModifier);  // Go to Selection
     EXPECT_EQ(view.ViewStart(), 0);
   }
+}
+
+TEST_F(AnalyserWindowTest, ThePopupsChangeSampleUsesTheProgramsDialogOnTheEventUnderTheMouse) {
+  TanlPropForm properties;
+  TChangeSampleForm changeSample;
+  Window().SetDialogs(&properties, &changeSample, nullptr);
+  fixtures::BusTrace trace("i2c", false);
+  trace.Add("S A0+ P");
+  const std::string file = dir_.File("short.ltf");
+  ASSERT_TRUE(WriteLtf(trace.Build(), file));
+  ASSERT_TRUE(Window().OpenRecording(file));
+  Window().resize(900, 400);
+  Window().show();
+  TanlForm& page = Active();
+  TAnalyser& control = page.Analyser1();
+  ASSERT_TRUE(fixtures::PumpUntil([&] { return control.width() > 100; }));
+  emit control.customContextMenuRequested(QPoint(control.width() / 2, 50));
+  const auto event = static_cast<std::uint32_t>(control.View().MouseIndex());
+  ASSERT_GT(event, 0u);
+  Window().PopupMenu().hide();
+  const std::uint8_t before = page.Events().SampleValues()[event];
+  fixtures::WhenModalShows([&](QWidget& modal) {
+    EXPECT_EQ(&modal, &changeSample);
+    auto& box = fixtures::Child<QCheckBox>(modal, "Input3Box");
+    box.setChecked(!box.isChecked());
+    static_cast<QDialog&>(modal).accept();
+  });
+  fixtures::Child<QAction>(Window().PopupMenu(), "ChangeSampleItem").trigger();
+  EXPECT_EQ(page.Events().SampleValues()[event], before ^ 0x20);
+  EXPECT_EQ(WindowCaption(), file + " - Modified");
 }
 
 TEST_F(AnalyserWindowTest, ThePageWithTheFocusIsTheActiveOne) {
