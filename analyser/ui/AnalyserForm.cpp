@@ -140,7 +140,6 @@ void TAnalyserForm::BuildActions() {
   const auto make = [this](const char* name, const char* caption, const char* shortcut = nullptr) {
     auto* action = new QAction(QString::fromLatin1(caption), this);
     action->setObjectName(QString::fromLatin1(name));
-    action->setProperty("category", QStringLiteral("Analyser"));
     if (shortcut) {
       action->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
       action->setShortcutContext(Qt::WindowShortcut);
