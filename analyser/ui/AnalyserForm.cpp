@@ -284,10 +284,12 @@ TanlForm* TAnalyserForm::NewPage() {
   raise();
   auto* page = new TanlForm(session_, this);
   Connect(*page);
-  if (pages_.empty()) {
+  // A tab beside the last docked page; the first docked page of its own.
+  const auto docked = std::find_if(pages_.rbegin(), pages_.rend(), [](TanlForm* other) { return !other->isFloating(); });
+  if (docked == pages_.rend()) {
     addDockWidget(Qt::TopDockWidgetArea, page);
   } else {
-    tabifyDockWidget(pages_.back(), page);
+    tabifyDockWidget(*docked, page);
   }
   pages_.push_back(page);
   page->Capacity = sizeBuffer_;

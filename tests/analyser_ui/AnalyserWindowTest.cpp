@@ -511,6 +511,30 @@ TEST_F(AnalyserWindowTest, ThePageWithTheFocusIsTheActiveOne) {
   fixtures::PumpEvents();
   EXPECT_EQ(Window().ActiveAnlForm(), first);
   EXPECT_EQ(Window().ActiveRecording(), first->Shared());
+  // A tab chosen: its control takes the focus, so its page is the active one.
+  emit Window().tabifiedDockWidgetActivated(second);
+  fixtures::PumpEvents();
+  EXPECT_EQ(Window().ActiveAnlForm(), second);
+  EXPECT_TRUE(second->Analyser1().hasFocus());
+}
+
+TEST_F(AnalyserWindowTest, AFloatingPagesCloseButtonAsksFirst) {
+  Window().show();
+  TanlForm* page = Window().NewPage();
+  page->setFloating(true);
+  page->Events().SetModified(true);
+  dialogs().Answer(DialogButton::Cancel);
+  page->close();
+  EXPECT_EQ(Window().PageCount(), 1);
+  EXPECT_EQ(dialogs().Texts(), std::vector<std::string>{"Save changes to Untitled1?"});
+  // A new page docks in the window, not beside the floating one.
+  TanlForm* docked = Window().NewPage();
+  EXPECT_FALSE(docked->isFloating());
+  EXPECT_EQ(Window().dockWidgetArea(docked), Qt::TopDockWidgetArea);
+  dialogs().Answer(DialogButton::No);
+  page->close();
+  EXPECT_EQ(Window().PageCount(), 1);
+  EXPECT_EQ(Window().ActiveAnlForm(), docked);
 }
 
 }  // namespace

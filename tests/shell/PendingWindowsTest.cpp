@@ -9,7 +9,7 @@ namespace {
 class PendingWindowsTest : public fixtures::GuiTest {};
 
 TEST_F(PendingWindowsTest, AWindowNotBuiltYetSaysSoInsteadOfPretendingToOpenAFile) {
-  TScriptEditForm scripts(session());
+  TPendingDocumentForm scripts(session(), "ScriptEditForm", "Script Editor");
   EXPECT_EQ(scripts.objectName(), "ScriptEditForm");
   EXPECT_EQ(scripts.windowTitle(), "Script Editor");
   EXPECT_FALSE(scripts.OpenDocument("/data/run.usc"));
