@@ -285,8 +285,11 @@ int main(int argc, char** argv) {
   analyser.resize(1000, 400);
   ok &= analyser.OpenRecording(ToStdString(ltf));
   QFile::remove(ltf);
-  Settle(100);
   TanlForm& page = *analyser.ActiveAnlForm();
+  analyser.NewPage();  // a second page, so the tabs show
+  page.raise();
+  page.Analyser1().setFocus();
+  Settle(100);
   TAnalyser& control = page.Analyser1();
   Recording& shown = page.Events();
   const std::int64_t start = control.View().FirstEventFrom(control.View().TotalTime() / 50);
