@@ -1,5 +1,6 @@
 #include "analyser/Capture.h"
 
+#include <functional>
 #include <new>
 #include <optional>
 #include <vector>
@@ -16,6 +17,21 @@ namespace {
 
 // Status bits 6..4 come through inverting buffers; bit 7 the port inverts itself.
 constexpr std::uint8_t kInversionMask = 0x70;
+
+// What the capture tells the user and the run dialog happens on the user-interface thread:
+// a capture may run on a worker while the dialog waits (Post runs at once on that thread,
+// and where the front end has no user-interface thread to send to).
+void OnUi(Session& session, std::function<void()> task) {
+  if (UiThread* ui = session.MainThread()) {
+    ui->Post(std::move(task));
+  } else {
+    task();
+  }
+}
+
+void Tell(Session& session, std::string line) {
+  OnUi(session, [&session, line = std::move(line)] { session.Messages().AddMessage(line); });
+}
 
 struct Captured {
   std::vector<std::uint32_t> times;
@@ -54,7 +70,10 @@ class CaptureScope {
  public:
   explicit CaptureScope(Session& session) : session_(session) {}
   ~CaptureScope() {
-    if (session_.runAnalyserForm.Visible()) session_.runAnalyserForm.Close();
+    Session& session = session_;
+    OnUi(session, [&session] {
+      if (session.runAnalyserForm.Visible()) session.runAnalyserForm.Close();
+    });
     if (!powered_) return;
     try {
       tormix::PowerOff(session_);
@@ -85,7 +104,7 @@ bool RunCapture(Session& session, Recording& recording, std::uint32_t sizeBuffer
   HardwareBusyScope busy(session);
   CaptureScope scope(session);  // powers off before the hardware is given back
   if (!busy.Claimed()) {
-    session.Messages().AddMessage("Analyser: the adapter is busy with another operation; the recording is kept.");
+    Tell(session, "Analyser: the adapter is busy with another operation; the recording is kept.");
     return false;
   }
   if (!RequirePrinterPort(session)) return false;
@@ -95,15 +114,14 @@ bool RunCapture(Session& session, Recording& recording, std::uint32_t sizeBuffer
     captured.times.resize(n);
     captured.values.resize(n);
   } catch (const std::bad_alloc&) {
-    session.Messages().AddMessage("Analyser: not enough memory for a buffer of " + std::to_string(n) +
-                                  " events; the recording is kept.");
+    Tell(session, "Analyser: not enough memory for a buffer of " + std::to_string(n) + " events; the recording is kept.");
     return false;
   }
 
   RunAnalyserForm& form = session.runAnalyserForm;
   scope.SupplyOn();
-  form.ShowRunning();
   const std::uint8_t mask = form.ChannelMask();
+  OnUi(session, [&form] { form.ShowRunning(); });
   std::optional<std::uint32_t> count;
   if (session.DirectPortAccess) {
     count = UserModeCapture(session.Ports(), session.Processor(), session.portSettings.PrinterPortAddress, mask,
@@ -111,13 +129,15 @@ bool RunCapture(Session& session, Recording& recording, std::uint32_t sizeBuffer
   } else {
     count = DriverCapture(session, n, mask, captured);
   }
-  session.Ui().Beep();
-  form.ShowReady();
-  form.Close();
+  OnUi(session, [&session, &form] {
+    session.Ui().Beep();
+    form.ShowReady();
+    form.Close();
+  });
   scope.SupplyOff();
 
   if (!count) {
-    session.Messages().AddMessage("Analyser: the driver did not carry out the capture; the recording is kept.");
+    Tell(session, "Analyser: the driver did not carry out the capture; the recording is kept.");
     return false;
   }
   captured.times.resize(*count);

@@ -15,6 +15,10 @@ namespace tormix {
 // (markers cleared, CycleTime from the settings, modified); a failed driver request or
 // read keeps the previous recording and says so in the message window. The run dialog is
 // closed however it ends. True when the recording was replaced.
+// It may run on a worker thread while the dialog waits: what it tells the message window
+// and the run dialog goes to the session's user-interface thread. A missing printer port
+// is told by a box on the calling thread, so a worker's caller checks it first
+// (RequirePrinterPort).
 bool RunCapture(Session& session, Recording& recording, std::uint32_t sizeBuffer);
 
 }  // namespace tormix

@@ -43,32 +43,11 @@ class TCompareForm : public TPendingForm {
   explicit TCompareForm(QWidget* parent = nullptr) : TPendingForm("CompareForm", "Compare", parent) {}
 };
 
-class TAnalyserForm : public TPendingDocumentForm {
-  Q_OBJECT
-
- public:
-  explicit TAnalyserForm(Session& session) : TPendingDocumentForm(session, "AnalyserForm", "Analyser") {}
-};
-
-class TRunAnlForm : public TPendingForm {
-  Q_OBJECT
-
- public:
-  explicit TRunAnlForm(QWidget* parent = nullptr) : TPendingForm("RunAnlForm", "Run Analyser", parent) {}
-};
-
 class TOptionsForm : public TPendingForm {
   Q_OBJECT
 
  public:
   explicit TOptionsForm(QWidget* parent = nullptr) : TPendingForm("OptionsForm", "Options", parent) {}
-};
-
-class TanlPropForm : public TPendingForm {
-  Q_OBJECT
-
- public:
-  explicit TanlPropForm(QWidget* parent = nullptr) : TPendingForm("anlPropForm", "Properties", parent) {}
 };
 
 class THardTestForm : public TPendingForm {
@@ -97,20 +76,6 @@ class TScriptEditForm : public TPendingDocumentForm {
 
  public:
   explicit TScriptEditForm(Session& session) : TPendingDocumentForm(session, "ScriptEditForm", "Script Editor") {}
-};
-
-class TChangeSampleForm : public TPendingForm {
-  Q_OBJECT
-
- public:
-  explicit TChangeSampleForm(QWidget* parent = nullptr) : TPendingForm("ChangeSampleForm", "Change Sample", parent) {}
-};
-
-class TFindMarkerForm : public TPendingForm {
-  Q_OBJECT
-
- public:
-  explicit TFindMarkerForm(QWidget* parent = nullptr) : TPendingForm("FindMarkerForm", "Find Marker", parent) {}
 };
 
 class TComMonitorForm : public TPendingForm {

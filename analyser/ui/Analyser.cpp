@@ -13,8 +13,8 @@
 #include "analyser/Markers.h"
 #include "analyser/TimeText.h"
 #include "analyser/TracePlan.h"
-#include "analyser/ui/ChangeSampleDialog.h"
-#include "analyser/ui/PropertiesDialog.h"
+#include "analyser/ui/ChangeSampleForm.h"
+#include "analyser/ui/PropertiesForm.h"
 #include "shell/QtText.h"
 
 namespace tormix {
@@ -30,6 +30,11 @@ TAnalyser::TAnalyser(Session& session, Recording& recording, QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TAnalyser::SetForms(TChangeSampleForm* changeSample, TanlPropForm* properties) {
+  changeSample_ = changeSample;
+  properties_ = properties;
 }
 
 void TAnalyser::RecordingChanged() { Command(std::mem_fn(&AnalyserView::EventsReplaced)); }
@@ -51,7 +56,12 @@ void TAnalyser::ScrollTo(int position) {
 
 void TAnalyser::DeleteSelectedSamples() {
   Command([this](AnalyserView& view) {
-    if (view.DeleteSelected()) emit OnModified(this, true);
+    bool deleted = false;
+    {
+      const auto lock = LockEvents();
+      deleted = view.DeleteSelected();
+    }
+    if (deleted) emit OnModified(this, true);
   });
 }
 
@@ -60,18 +70,24 @@ void TAnalyser::ChangeSample() {
     Recording& recording = view.Events();
     if (recording.SampleCount() == 0) return;
     const auto event = static_cast<std::uint32_t>(view.MouseIndex());
-    TChangeSampleDialog dialog(recording, event, this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    dialog.Apply(recording);
-    view.EventChanged(event);
+    if (!changeSample_) changeSample_ = new TChangeSampleForm(this);
+    if (!changeSample_->Execute(recording, event)) return;
+    {
+      const auto lock = LockEvents();
+      changeSample_->Apply(recording);
+      view.EventChanged(event);
+    }
     SetModified();
   });
 }
 
 void TAnalyser::DeleteMarker() {
   Command([this](AnalyserView& view) {
-    if (!ClearMarkers(view.Events(), view.MouseIndex(), view.MouseIndex())) return;
-    view.EventChanged(static_cast<std::uint32_t>(view.MouseIndex()));
+    {
+      const auto lock = LockEvents();
+      if (!ClearMarkers(view.Events(), view.MouseIndex(), view.MouseIndex())) return;
+      view.EventChanged(static_cast<std::uint32_t>(view.MouseIndex()));
+    }
     SetModified();
   });
 }
@@ -79,16 +95,22 @@ void TAnalyser::DeleteMarker() {
 void TAnalyser::DeleteSelectedMarkers() {
   Command([this](AnalyserView& view) {
     if (!view.Selected()) return;
-    ClearMarkers(view.Events(), view.SelStart(), view.SelEnd());
-    view.EventsChanged();
+    {
+      const auto lock = LockEvents();
+      ClearMarkers(view.Events(), view.SelStart(), view.SelEnd());
+      view.EventsChanged();
+    }
     SetModified();
   });
 }
 
 void TAnalyser::DeleteAllMarkers() {
   Command([this](AnalyserView& view) {
-    if (!ClearMarkers(view.Events(), 0, static_cast<std::int64_t>(view.Events().SampleCount()) - 1)) return;
-    view.EventsChanged();
+    {
+      const auto lock = LockEvents();
+      if (!ClearMarkers(view.Events(), 0, static_cast<std::int64_t>(view.Events().SampleCount()) - 1)) return;
+      view.EventsChanged();
+    }
     SetModified();
   });
 }
@@ -109,9 +131,12 @@ void TAnalyser::FindMarker(bool forward) {
 
 void TAnalyser::Properties() {
   Command([this](AnalyserView& view) {
-    TPropertiesDialog dialog(view.Events(), this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    dialog.Apply(view.Events());
+    if (!properties_) properties_ = new TanlPropForm(this);
+    if (!properties_->Execute(view.Events())) return;
+    {
+      const auto lock = LockEvents();
+      properties_->Apply(view.Events());
+    }
     SetModified();
   });
 }

@@ -2,9 +2,11 @@
 
 #include <QColor>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 #include "analyser/AnalyserView.h"
 #include "analyser/Recording.h"
@@ -12,6 +14,9 @@
 #include "shell/GeneralError.h"
 
 namespace tormix {
+
+class TChangeSampleForm;
+class TanlPropForm;
 
 // The analyser display control: the four traces of one recording over time, zoomed and
 // scrolled by keyboard, wheel, the page's scroll bar and a rubber band; measures, selects
@@ -30,6 +35,15 @@ class TAnalyser : public QWidget {
   // Pen of the selected events.
   QColor SelectionColor = Qt::red;
   int SelectionWidth = 1;
+
+  // Held around every change of the recording, so that a reader on another thread (the
+  // page's shared recording) never sees one half made. Without it nothing is locked.
+  using EventsLock = std::function<std::unique_lock<std::mutex>()>;
+  void SetEventsLock(EventsLock lock) { lock_ = std::move(lock); }
+
+  // The Change Sample and Properties dialogs its commands open: the program's, or else made
+  // by the control when it first needs them.
+  void SetForms(TChangeSampleForm* changeSample, TanlPropForm* properties);
 
   // A rubber band is being dragged.
   bool Dragging() const { return dragging_; }
@@ -53,6 +67,10 @@ class TAnalyser : public QWidget {
   void CenterOnMouse() { Command(std::mem_fn(&AnalyserView::CenterOnMouse)); }
   void SelectAll() { Command(std::mem_fn(&AnalyserView::SelectAll)); }
   void Deselect() { Command(std::mem_fn(&AnalyserView::Deselect)); }
+  // Selects events a .. b, as a line of the monitor list does.
+  void Select(std::int64_t a, std::int64_t b) {
+    Command([a, b](AnalyserView& view) { view.Select(a, b); });
+  }
   // The page's scroll bar moved to `position` (0 .. AnalyserView::kScrollRange).
   void ScrollTo(int position);
 
@@ -96,8 +114,12 @@ class TAnalyser : public QWidget {
   void SetModified();
   void FindMarker(bool forward);
   void DrawTraces(QPainter& painter) const;
+  std::unique_lock<std::mutex> LockEvents() const { return lock_ ? lock_() : std::unique_lock<std::mutex>(); }
 
   Session& session_;
+  EventsLock lock_;
+  QPointer<TChangeSampleForm> changeSample_;
+  QPointer<TanlPropForm> properties_;
   AnalyserView view_;
   QPixmap traces_;
   bool tracesValid_ = false;

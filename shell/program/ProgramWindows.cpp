@@ -1,5 +1,10 @@
 #include "shell/program/ProgramWindows.h"
 
+#include "analyser/ui/AnalyserForm.h"
+#include "analyser/ui/ChangeSampleForm.h"
+#include "analyser/ui/FindMarkerForm.h"
+#include "analyser/ui/PropertiesForm.h"
+#include "analyser/ui/RunAnlForm.h"
 #include "editor/ui/HexDecForm.h"
 #include "shell/PendingWindows.h"
 #include "shell/calibrating.h"
@@ -31,20 +36,21 @@ std::unique_ptr<ProgramWindows> ProgramWindows::Create(Session& session) {
   targets.converter = windows->Make<THexDecForm>(session);
   windows->hexForm_ = windows->Make<THexForm>(session);
   targets.images = windows->Make<THexEditForm>(session, *windows->main_);
-  targets.recordings = windows->Make<TAnalyserForm>(session);
-  windows->Make<TRunAnlForm>();
+  auto* analyser = windows->Make<TAnalyserForm>(session, *windows->main_);
+  targets.recordings = analyser;
+  analyser->SetRunForm(windows->Make<TRunAnlForm>(session));
   targets.options = windows->Make<TOptionsForm>();
   windows->Make<Te2StatusForm>(session);
   targets.messages = windows->Make<TMessageForm>(session);
-  windows->Make<TanlPropForm>();
+  auto* properties = windows->Make<TanlPropForm>();
   windows->Make<TCalibratingForm>(session);
   targets.hardwareTest = windows->Make<THardTestForm>();
   targets.pulseGenerator = windows->Make<TPulsGenForm>();
   targets.frequencyMeter = windows->Make<TFreqMeterForm>();
   targets.scripts = windows->Make<TScriptEditForm>(session);
-  windows->Make<TChangeSampleForm>();
+  auto* changeSample = windows->Make<TChangeSampleForm>();
   targets.newFile = windows->Make<TNewFileForm>(session, targets);
-  windows->Make<TFindMarkerForm>();
+  analyser->SetDialogs(properties, changeSample, windows->Make<TFindMarkerForm>(session));
   targets.comMonitor = windows->Make<TComMonitorForm>();
   windows->Make<TLockBitsForm>();
   windows->Make<TFuseBitsForm>();

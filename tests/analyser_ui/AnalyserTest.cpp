@@ -15,7 +15,7 @@
 #include <QTest>
 
 #include "analyser/ui/AnalyserScrollBar.h"
-#include "analyser/ui/FindMarkerDialog.h"
+#include "analyser/ui/FindMarkerForm.h"
 #include "tests/support/gui/GuiTest.h"
 
 namespace tormix {
@@ -174,7 +174,7 @@ TEST_F(AnalyserControl, FindsMarkersFromTheMouse) {
 }
 
 TEST_F(AnalyserControl, TheFindMarkerFormSetsTheMarkerToFind) {
-  TFindMarkerDialog form(session());
+  TFindMarkerForm form(session());
   auto& combo = fixtures::Child<QComboBox>(form, "MarkerCombo");
   auto& ok = *fixtures::Child<QDialogButtonBox>(form, "Buttons").button(QDialogButtonBox::Ok);
   form.show();

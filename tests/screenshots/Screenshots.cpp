@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,8 +22,10 @@
 #include <cstdio>
 
 #include "analyser/Capture.h"
+#include "analyser/LtfFile.h"
 #include "analyser/ui/Analyser.h"
-#include "analyser/ui/AnalyserScrollBar.h"
+#include "analyser/ui/AnalyserForm.h"
+#include "analyser/ui/MonitorListView.h"
 #include "bench/BenchBackend.h"
 #include "platform/MemoryRegistry.h"
 #include "tests/support/RecordingDialogs.h"
@@ -75,18 +78,6 @@ bool Shoot(QWidget& window, const QDir& dir, const QString& name) {
   }
   return saved;
 }
-
-// The analyser control over the scroll bar of its page, as the analyser window will hold it.
-class AnalyserHost : public QWidget {
- public:
-  AnalyserHost(Session& session, Recording& recording) : control(session, recording, this), bar(control, this) {
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(&control, 1);
-    layout->addWidget(&bar);
-  }
-  TAnalyser control;
-  TAnalyserScrollBar bar;
-};
 
 // An I2C random read of a 24C02 as the bench's signal source plays it, captured as the
 // analyser does on the 9x family.
@@ -299,28 +290,43 @@ int main(int argc, char** argv) {
   ok &= Shoot(newFile, dir, "newfile");
   newFile.hide();
 
-  // The analyser control with a captured I2C transaction: all of it with two markers, then
-  // zoomed in on the first address byte with a few events selected.
+  // The analyser window with a captured I2C transaction and its monitor's lines: all of it
+  // with two markers, then zoomed in on the first address byte with a few events selected,
+  // then the page floating with its own status bar.
   Recording i2c;
   ok &= CaptureI2c(i2c);
-  AnalyserHost analyser(session, i2c);
-  analyser.setWindowTitle(QStringLiteral("Analyser"));
-  analyser.resize(900, 330);
-  analyser.show();
+  i2c.SetDeviceId("i2cnpro");
+  const QString ltf = QDir(QDir::tempPath()).filePath(QStringLiteral("tormix-screenshot-i2c.ltf"));
+  ok &= static_cast<bool>(WriteLtf(i2c, ToStdString(ltf)));
+  TAnalyserForm analyser(session, main);
+  analyser.resize(1000, 400);
+  ok &= analyser.OpenRecording(ToStdString(ltf));
+  QFile::remove(ltf);
+  TanlForm& page = *analyser.ActiveAnlForm();
+  analyser.NewPage();  // a second page, so the tabs show
+  page.raise();
+  page.Analyser1().setFocus();
   Settle(100);
-  TAnalyser& control = analyser.control;
-  control.RecordingChanged();
+  TAnalyser& control = page.Analyser1();
+  Recording& shown = page.Events();
   const std::int64_t start = control.View().FirstEventFrom(control.View().TotalTime() / 50);
-  if (i2c.SampleCount() > 12) {
-    i2c.SetMarker(static_cast<std::uint32_t>(start), 'S' * 256 + 't');
-    i2c.SetMarker(i2c.SampleCount() - 3, 'P' * 256 + ' ');
+  if (shown.SampleCount() > 12) {
+    shown.SetMarker(static_cast<std::uint32_t>(start), 'S' * 256 + 't');
+    shown.SetMarker(shown.SampleCount() - 3, 'P' * 256 + ' ');
     control.View().EventsChanged();
   }
+  control.ZoomAll();
   ok &= Shoot(analyser, dir, "analyser-all");
-  control.View().Select(start + 4, start + 9);
+  control.Select(start + 4, start + 9);
   control.ZoomSelection();
   control.ZoomOut();
   ok &= Shoot(analyser, dir, "analyser-zoomed");
-  std::printf("analyser: %u events, %lld ns\n", i2c.SampleCount(), static_cast<long long>(control.View().TotalTime()));
+  page.setFloating(true);
+  page.resize(900, 360);
+  Settle(100);
+  QTest::mouseMove(&control, QPoint(control.width() / 3, 60));
+  ok &= Shoot(page, dir, "analyser-floating");
+  std::printf("analyser: %u events, %lld ns, %d monitor lines\n", shown.SampleCount(),
+              static_cast<long long>(control.View().TotalTime()), page.ListBox1().model()->rowCount());
   return ok ? 0 : 1;
 }

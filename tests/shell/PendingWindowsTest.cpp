@@ -9,14 +9,14 @@ namespace {
 class PendingWindowsTest : public fixtures::GuiTest {};
 
 TEST_F(PendingWindowsTest, AWindowNotBuiltYetSaysSoInsteadOfPretendingToOpenAFile) {
-  TAnalyserForm analyser(session());
-  EXPECT_EQ(analyser.objectName(), "AnalyserForm");
-  EXPECT_EQ(analyser.windowTitle(), "Analyser");
-  EXPECT_FALSE(analyser.OpenDocument("/data/run.ltf"));
-  EXPECT_TRUE(analyser.isVisible());
+  TPendingDocumentForm scripts(session(), "ScriptEditForm", "Script Editor");
+  EXPECT_EQ(scripts.objectName(), "ScriptEditForm");
+  EXPECT_EQ(scripts.windowTitle(), "Script Editor");
+  EXPECT_FALSE(scripts.OpenDocument("/data/run.usc"));
+  EXPECT_TRUE(scripts.isVisible());
   EXPECT_EQ(dialogs().Texts(),
-            (std::vector<std::string>{"/data/run.ltf was not opened:\rthe Analyser window cannot open files yet."}));
-  EXPECT_TRUE(analyser.CloseQuery()) << "it holds nothing to lose";
+            (std::vector<std::string>{"/data/run.usc was not opened:\rthe Script Editor window cannot open files yet."}));
+  EXPECT_TRUE(scripts.CloseQuery()) << "it holds nothing to lose";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "analyser/ui/FindMarkerDialog.h"
+#include "analyser/ui/FindMarkerForm.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -9,7 +9,7 @@
 
 namespace tormix {
 
-TFindMarkerDialog::TFindMarkerDialog(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+TFindMarkerForm::TFindMarkerForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
   setObjectName(QStringLiteral("FindMarkerForm"));
   setWindowTitle(QStringLiteral("Find Marker"));
   auto* layout = new QVBoxLayout(this);
@@ -29,7 +29,7 @@ TFindMarkerDialog::TFindMarkerDialog(Session& session, QWidget* parent) : QDialo
   layout->addWidget(buttons);
 }
 
-void TFindMarkerDialog::Apply() {
+void TFindMarkerForm::Apply() {
   QString text = markers_->currentText();
   const auto marker = MarkerFromText(text.toLatin1().toStdString());
   if (!marker) return;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QListView>
+#include <QStringListModel>
+#include <functional>
+#include <string>
+
+#include "analyser/MonitorPanel.h"
+#include "session/Session.h"
+
+namespace tormix {
+
+// The monitor panel's list ("ListBox1"): the panel's lines in a list view over a string
+// model with rows of one height, so that tens of thousands of lines cost little. A click,
+// a double click or the keyboard's move to another line asks for that line's events; the
+// popup menu offers "Clear List" and "Save".
+class TMonitorListView : public QListView {
+  Q_OBJECT
+
+ public:
+  TMonitorListView(Session& session, MonitorPanel& panel, QWidget* parent = nullptr);
+
+  // Shows the panel's lines again (after a run, a clear, a script's line).
+  void Refresh();
+
+  // The name "Save" writes the list to; a test replaces Qt's dialog. Empty when cancelled.
+  using SaveDialog = std::function<std::string()>;
+  void SetSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
+
+  void ClearList();
+  void SaveList();
+
+ signals:
+  // Line `line` was chosen; `go` for a double click, which also goes to the selection.
+  void LineChosen(int line, bool go);
+
+ protected:
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+ private:
+  Session& session_;
+  MonitorPanel& panel_;
+  QStringListModel model_;
+  SaveDialog saveDialog_;
+};
+
+}  // namespace tormix
