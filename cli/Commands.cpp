@@ -22,6 +22,7 @@ const std::vector<Command>& AllCommands() {
       DecodeCommand(),
       DevicesCommand(),
       HwinfoCommand(),
+      OptionsCommand(),
       ReadCommand(),
       ProgramCommand(),
       VerifyCommand(),
