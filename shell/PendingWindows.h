@@ -64,13 +64,6 @@ class TRunAnlForm : public TPendingForm {
   explicit TRunAnlForm(QWidget* parent = nullptr) : TPendingForm("RunAnlForm", "Run Analyser", parent) {}
 };
 
-class TOptionsForm : public TPendingForm {
-  Q_OBJECT
-
- public:
-  explicit TOptionsForm(QWidget* parent = nullptr) : TPendingForm("OptionsForm", "Options", parent) {}
-};
-
 class TanlPropForm : public TPendingForm {
   Q_OBJECT
 

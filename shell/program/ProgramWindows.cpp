@@ -4,8 +4,10 @@
 #include "shell/calibrating.h"
 #include "shell/e2status.h"
 #include "shell/message.h"
+#include "shell/options.h"
 #include "shell/program/HexEditForm.h"
 #include "shell/program/HexForm.h"
+#include "shell/program/ProgramOptionsTargets.h"
 
 namespace tormix {
 
@@ -28,10 +30,11 @@ std::unique_ptr<ProgramWindows> ProgramWindows::Create(Session& session) {
   windows->Make<TCompareForm>();
   targets.converter = windows->Make<THexDecForm>();
   windows->hexForm_ = windows->Make<THexForm>(session);
-  targets.images = windows->Make<THexEditForm>(session, *windows->main_);
+  auto* hexEditor = windows->Make<THexEditForm>(session, *windows->main_);
+  targets.images = hexEditor;
   targets.recordings = windows->Make<TAnalyserForm>(session);
   windows->Make<TRunAnlForm>();
-  targets.options = windows->Make<TOptionsForm>();
+  targets.options = windows->Make<TOptionsForm>(session, std::make_unique<ProgramOptionsTargets>(session, *hexEditor));
   windows->Make<Te2StatusForm>(session);
   targets.messages = windows->Make<TMessageForm>(session);
   windows->Make<TanlPropForm>();
