@@ -58,9 +58,9 @@ void FillList(QComboBox& box, const std::vector<std::string>& names) {
 }  // namespace
 
 TColorSwatch::TColorSwatch(QWidget* parent) : QFrame(parent) {
-  setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  setFrameStyle(QFrame::Box | QFrame::Plain);
   setAutoFillBackground(true);
-  setMinimumSize(48, 20);
+  setFixedSize(64, 20);
   setCursor(Qt::PointingHandCursor);
 }
 
@@ -209,6 +209,7 @@ QWidget* TOptionsForm::BuildHexEditorTab() {
   tab->setObjectName("HexEditorTab");
   auto* columns = new QHBoxLayout(tab);
   auto* numbers = new QFormLayout;
+  numbers->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   undoLimit_ = MakeEdit("UndoLimitEdit", tab);
   hexGroup_ = MakeEdit("HexGroupEdit", tab);
   bytesPerLine_ = MakeEdit("BytesPerLineEdit", tab);
@@ -224,6 +225,7 @@ QWidget* TOptionsForm::BuildHexEditorTab() {
     QPushButton* button = MakeButton(name, "", tab);
     button->setFlat(true);
     button->setStyleSheet("text-align: left");
+    button->setCursor(Qt::PointingHandCursor);
     return button;
   };
   offsetFont_ = fontButton("OffsetFontText");
@@ -262,6 +264,7 @@ QWidget* TOptionsForm::BuildAnalyserTab() {
   auto* tab = new QWidget;
   tab->setObjectName("AnalyserTab");
   auto* form = new QFormLayout(tab);
+  form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   bufferSize_ = MakeEdit("BufferSizeEdit", tab);
   form->addRow("Buffer Size", bufferSize_);
   return tab;

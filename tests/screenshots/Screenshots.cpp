@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <cstdio>
 
@@ -39,6 +41,9 @@
 #include "shell/e2Main.h"
 #include "shell/e2status.h"
 #include "shell/message.h"
+#include "shell/options.h"
+#include "app/StoredOptionsTargets.h"
+#include "ports/PortSettingsStore.h"
 #include "tests/support/BenchSession.h"
 #include "tests/support/gui/GuiTest.h"
 
@@ -281,6 +286,19 @@ int main(int argc, char** argv) {
   THelpForm help;
   ok &= help.OpenContents(HelpFilePath(ToStdString(QCoreApplication::applicationDirPath())));
   ok &= Shoot(help, dir, "help");
+  help.hide();
+  // The options dialog, each of its three tabs, as Tools > Options opens it.
+  LoadPortSettings(session);
+  TOptionsForm options(session, std::make_unique<StoredOptionsTargets>(session));
+  QTimer::singleShot(0, &options, [&] {
+    auto* pages = options.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    for (const char* tab : {"ProgrammerTab", "HexEditorTab", "AnalyserTab"}) {
+      pages->setCurrentWidget(pages->findChild<QWidget*>(QString::fromLatin1(tab)));
+      ok &= Shoot(options, dir, QString("options-%1").arg(QString::fromLatin1(tab).toLower()));
+    }
+    options.reject();
+  });
+  options.exec();
 
   // The analyser control with a captured I2C transaction: all of it with two markers, then
   // zoomed in on the first address byte with a few events selected.
