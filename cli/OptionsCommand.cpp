@@ -4,6 +4,7 @@
 #include <functional>
 #include <ostream>
 
+#include "analyser/AnalyserSettings.h"
 #include "app/OptionsForm.h"
 #include "app/StoredOptionsTargets.h"
 #include "cli/BreakOnInterrupt.h"
@@ -61,15 +62,18 @@ std::string FieldRule(OptionsField field) {
     case OptionsField::ParallelAddress: return "an address from 1h to FFFFh";
     case OptionsField::SamplingRate:
     case OptionsField::DelayValue:
-    case OptionsField::UndoLimit: return "a number from 0 to 2147483647";
+    case OptionsField::UndoLimit: return "a number from 0 to " + std::to_string(kMaxUndoLimit);
     case OptionsField::HexGroup:
     case OptionsField::BytesPerLine: return "a number from 0 to 255";
-    case OptionsField::BufferSize: return "a number from 2 to 16777216";
+    case OptionsField::BufferSize:
+      return "a number from " + std::to_string(kMinSizeBuffer) + " to " + std::to_string(kMaxSizeBuffer);
   }
   return {};
 }
 
-std::string& FieldText(OptionsFields& fields, OptionsField field) {
+// The text of a field, to change or to quote.
+template <typename Fields>
+auto& FieldText(Fields& fields, OptionsField field) {
   switch (field) {
     case OptionsField::SerialAddress: return fields.comAddress;
     case OptionsField::ParallelAddress: return fields.lptAddress;
@@ -84,8 +88,7 @@ std::string& FieldText(OptionsFields& fields, OptionsField field) {
 }
 
 [[noreturn]] void RefuseField(const OptionsFields& fields, OptionsField field) {
-  OptionsFields copy = fields;
-  throw UsageError(std::string(OptionsFieldName(field)) + ": \"" + VisibleText(FieldText(copy, field)) + "\" is not " +
+  throw UsageError(std::string(OptionsFieldName(field)) + ": \"" + VisibleText(FieldText(fields, field)) + "\" is not " +
                    FieldRule(field));
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/PlatformFault.h"
 #include "ports/ComPort.h"
+#include "ports/PortSettingsStore.h"
 #include "session/HardwareBusy.h"
 #include "tests/support/BenchSession.h"
 
@@ -81,7 +82,10 @@ class OnlyLpt1AndCom1 : public OptionsFormTest {
 
 TEST_F(OnlyLpt1AndCom1, ASavedPortNotFoundLeavesItsListWithoutSelectionAndOkKeepsTheName) {
   session().portSettings.ComPort = "COM2";
+  RegistrySection(bench_.settings(), Hive::CurrentUser, ControllerKey()).WriteString("COM1Device", "/dev/ttyUSB0");
   OptionsForm form(session());
+  EXPECT_EQ(form.DevicePathOf("COM1"), "/dev/ttyUSB0");
+  EXPECT_EQ(form.DevicePathOf("LPT1"), "");
   EXPECT_EQ(form.LptPorts(), std::vector<std::string>{"LPT1"});
   EXPECT_EQ(form.ComPorts(), std::vector<std::string>{"COM1"});
   form.Fill(targets_);
