@@ -198,7 +198,7 @@ Command OptionsCommand() {
             PrintFields(context.out, form);
             return kExitSuccess;
           },
-          "tormix-cli options --parallel-port LPT2 --delay-value 500000"};
+          "tormix-cli options --parallel-address 3BCh --delay-value 500000"};
 }
 
 }  // namespace tormix::cli
