@@ -40,6 +40,7 @@ class BenchBackend : public Backend, private StopButtonControl {
   ServiceManager& Services() override { return pc_.Services(); }
   std::string Describe() const override;
   std::string Notes() const override;
+  std::uint64_t TimeNanoseconds() override { return pc_.Clock().Now(); }
   bool TimingKnown() const override { return true; }
   void DeviceSelected(const std::string& name) override { DeviceChosen(name); }
   SerialPorts& Serial() override { return pc_.Serial(); }

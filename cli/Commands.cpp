@@ -23,6 +23,7 @@ const std::vector<Command>& AllCommands() {
       DevicesCommand(),
       HexDecCommand(),
       HwinfoCommand(),
+      OptionsCommand(),
       ReadCommand(),
       ProgramCommand(),
       VerifyCommand(),

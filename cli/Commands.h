@@ -18,6 +18,7 @@ Command DevicesCommand();
 Command HwinfoCommand();
 Command ScriptCommand();
 Command SerialProgrammerCommand();
+Command OptionsCommand();
 Command LtfInfoCommand();
 Command DecodeCommand();
 Command ConvertRecordingCommand();

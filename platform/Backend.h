@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -83,6 +84,12 @@ class Backend {
   // grants exactly these (and the clock ports), and refuses every other port from now on;
   // throws PlatformFault, saying what is missing, when it cannot.
   virtual void UsePorts(const PortsInUse& ports) { (void)ports; }
+  // The PC's own time in nanoseconds, for the figures a user reads (the delay test): the
+  // simulated PC's virtual clock, the monotonic clock on real hardware.
+  virtual std::uint64_t TimeNanoseconds() {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+  }
   // The Stop Button, where the program can press it; null where it cannot.
   virtual StopButtonControl* PressableStopButton() { return nullptr; }
   // Writes out now what the backend keeps beyond the run (the bench's chip memory), while a

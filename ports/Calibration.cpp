@@ -1,7 +1,12 @@
 #include "ports/Calibration.h"
 
+#include <algorithm>
 #include <cfenv>
+#include <chrono>
 #include <cmath>
+#include <exception>
+#include <future>
+#include <thread>
 
 #include "driver/abi/tormixio.h"
 #include "ports/CmosPorts.h"
@@ -21,6 +26,8 @@ using cmos::kUpdateEnded;
 constexpr std::uint32_t kPollLimit = 1u << 23;
 constexpr std::uint8_t kScratchMask = 0xF0;
 constexpr const char* kTestingText = "     Testing... Please Wait!     ";
+// How many loops run between two looks at the break flag: a few milliseconds of the bus.
+constexpr std::uint64_t kLoopsPerBreakCheck = 4096;
 
 bool WaitForUpdate(PortBus& ports) {
   for (std::uint32_t polls = 0; polls < kPollLimit; ++polls) {
@@ -149,18 +156,45 @@ std::optional<Calibration> Calibrate(Session& session, std::uint16_t port) {
   return result;
 }
 
-void CheckDelayCalibration(Session& session, std::uint32_t delay) {
+// The delay test's loop, in pieces between looks at the break flag; the loops run.
+std::uint64_t StoppableClockLoops(Session& session, std::uint64_t loops) {
+  std::uint64_t ran = 0;
+  while (ran < loops && !session.BreakFlag.IsSet()) {
+    const std::uint64_t piece = std::min(kLoopsPerBreakCheck, loops - ran);
+    ClockLoops(session, piece);
+    ran += piece;
+  }
+  return ran;
+}
+
+DelayTestResult CheckDelayCalibration(Session& session, std::uint32_t delay) {
   ShowWarning(session.Ui(), "This test have to be 5 seconds exactly,\rotherwise the calibration is not correct!");
-  const std::uint64_t loops = MicrosecondsToLoops(delay, 5'000'000);
+  DelayTestResult result;
+  result.loops = MicrosecondsToLoops(delay, 5'000'000);
   CalibratingForm& form = session.calibratingForm;
   const std::string caption = form.Caption();
+  session.BreakFlag.Clear();
   session.Ui().Beep();
+  const std::uint64_t start = session.Platform().TimeNanoseconds();
   form.SetCaption(kTestingText);
   form.ShowAndRepaint();
-  ClockLoops(session, loops);
+  std::future<std::uint64_t> loop =
+      std::async(std::launch::async, [&session, loops = result.loops] { return StoppableClockLoops(session, loops); });
+  while (loop.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) session.ProcessMessages();
+  std::exception_ptr fault;
+  try {
+    result.ran = loop.get();
+  } catch (...) {
+    fault = std::current_exception();
+  }
+  result.nanoseconds = session.Platform().TimeNanoseconds() - start;
   session.Ui().Beep();
   form.Close();
   form.SetCaption(caption);
+  if (fault) std::rethrow_exception(fault);
+  result.stopped = result.ran < result.loops;
+  session.BreakFlag.Clear();
+  return result;
 }
 
 }  // namespace tormix

@@ -34,7 +34,16 @@ std::optional<Calibration> CalibrationFromCounts(const TimingCounts& counts);
 // keeps the values it had.
 std::optional<Calibration> Calibrate(Session& session, std::uint16_t port);
 
+struct DelayTestResult {
+  std::uint64_t loops = 0;        // round(delay × 5): five seconds' worth
+  std::uint64_t ran = 0;          // the loops run before the second beep
+  bool stopped = false;           // the user ended the test early
+  std::uint64_t nanoseconds = 0;  // between the two beeps, by the PC's own clock
+};
+
 // The five-second check of a delay value: the user times the interval between two beeps.
-void CheckDelayCalibration(Session& session, std::uint32_t delay);
+// The loop runs on a worker while this thread keeps the event pump going, so the "please
+// wait" panel stays painted; the session's break flag (Esc, SIGINT) ends it early.
+DelayTestResult CheckDelayCalibration(Session& session, std::uint32_t delay);
 
 }  // namespace tormix

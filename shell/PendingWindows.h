@@ -43,13 +43,6 @@ class TCompareForm : public TPendingForm {
   explicit TCompareForm(QWidget* parent = nullptr) : TPendingForm("CompareForm", "Compare", parent) {}
 };
 
-class TOptionsForm : public TPendingForm {
-  Q_OBJECT
-
- public:
-  explicit TOptionsForm(QWidget* parent = nullptr) : TPendingForm("OptionsForm", "Options", parent) {}
-};
-
 class THardTestForm : public TPendingForm {
   Q_OBJECT
 

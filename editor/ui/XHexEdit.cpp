@@ -28,6 +28,7 @@
 #include "editor/HexClipboard.h"
 #include "editor/HexText.h"
 #include "editor/HexTextDump.h"
+#include "shell/HexEditorLook.h"
 #include "shell/QtText.h"
 
 namespace tormix {
@@ -36,17 +37,6 @@ namespace {
 
 // The control's clipboard format: bytes exchanged exactly between two running programs.
 const QString kHexTextMime = QStringLiteral("application/x-qt-windows-mime;value=\"CF_HexText\"");
-
-// The stored font names are those of the program's settings; the machine has fonts of the
-// same metrics under other names.
-void SubstituteFonts() {
-  static const bool done = [] {
-    QFont::insertSubstitutions(QStringLiteral("Courier New"), {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    return true;
-  }();
-  (void)done;
-}
 
 int FloorDiv(std::int64_t value, int divisor) {
   return static_cast<int>(value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor));
@@ -72,7 +62,7 @@ class TXHexEdit::DocumentListener final : public HexDocumentListener {
 
 TXHexEdit::TXHexEdit(Session& session, QWidget* parent)
     : QAbstractScrollArea(parent), session_(session), listener_(std::make_unique<DocumentListener>(*this)) {
-  SubstituteFonts();
+  SubstituteProgramFonts();
   setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
   hexFont_ = textFont_ = offsetFont_ = font();
   PrintFont = QFont(QStringLiteral("Courier New"), 10);

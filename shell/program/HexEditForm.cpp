@@ -20,9 +20,9 @@
 #include <cstdlib>
 #include <optional>
 
-#include "session/SettingsKeys.h"
 #include "shell/FileFilter.h"
 #include "shell/GeneralError.h"
+#include "shell/HexEditorLook.h"
 #include "shell/QtEventPump.h"
 #include "shell/QtText.h"
 #include "shell/WindowPlacement.h"
@@ -34,7 +34,24 @@ namespace {
 constexpr const char* kWindowValue = "HexWindow";
 constexpr const char* kEmptyText = "Click File/Open or File/New to open a file";
 
-std::string SettingsSection() { return std::string(kSettingsKey) + "\\HexEditor"; }
+// The settings record on a new document's control: fonts with their colours, the colours
+// (system colours in this desktop's shades), the layout numbers, the undo depth.
+void ApplyDisplay(TXHexEdit& edit, const HexDisplaySettings& display) {
+  const QPalette& palette = edit.palette();
+  edit.SetOffsetFont(ToQFont(display.OffsetFont));
+  edit.SetOffsetColor(ToQColor(display.OffsetFont.Color, palette));
+  edit.SetHexFont(ToQFont(display.HexFont));
+  edit.SetHexColor(ToQColor(display.HexFont.Color, palette));
+  edit.SetTextFont(ToQFont(display.TextFont));
+  edit.SetTextColor(ToQColor(display.TextFont.Color, palette));
+  edit.SetBGColor(ToQColor(display.BGColor, palette));
+  edit.SetBytesPerLine(display.BytesPerLine);
+  edit.SetHighLightColor(ToQColor(display.HighLightColor, palette));
+  edit.SetHighLightTextColor(ToQColor(display.HighLightTextColor, palette));
+  edit.SetHexGroup(display.HexGroup);
+  edit.SetMaxUndo(static_cast<std::int32_t>(display.MaxUndo));
+  edit.SetTextAllChars(display.TextAllChars);
+}
 
 // The page caption: the file's base name, up to its first ".".
 QString BaseName(const std::string& path) {
@@ -452,26 +469,11 @@ void THexEditForm::ShowFindBytes() {
   replaceBox_->setText(text(replaceBytes_));
 }
 
-void THexEditForm::ReadSettings() {
-  const RegistrySection section(session_.Settings(), Hive::CurrentUser, SettingsSection());
-  const auto read = [&](const char* name, int fallback) {
-    return static_cast<int>(section.ReadInteger(name, fallback));
-  };
-  settings_.BytePerLine = read("BytePerLine", settings_.BytePerLine);
-  settings_.HexGroup = read("HexGroup", settings_.HexGroup);
-  settings_.UndoLimit = read("UndoLimit", settings_.UndoLimit);
-  settings_.TextAllChars = section.ReadBool("TextAllChars", settings_.TextAllChars);
-  settings_.SplitterPos = read("SplitterPos", settings_.SplitterPos);
-}
+void THexEditForm::ReadSettings() { settings_ = ReadHexEditorSettings(session_.Settings()); }
 
 void THexEditForm::WriteSettings() {
-  if (THexForm* form = ActiveHexForm()) settings_.SplitterPos = form->ProgrammerWidth();
-  RegistrySection section(session_.Settings(), Hive::CurrentUser, SettingsSection());
-  section.WriteInteger("BytePerLine", settings_.BytePerLine);
-  section.WriteInteger("HexGroup", settings_.HexGroup);
-  section.WriteInteger("UndoLimit", settings_.UndoLimit);
-  section.WriteBool("TextAllChars", settings_.TextAllChars);
-  section.WriteInteger("SplitterPos", settings_.SplitterPos);
+  if (THexForm* form = ActiveHexForm()) settings_.ProgrammerWidth = form->ProgrammerWidth();
+  WriteHexEditorSettings(session_.Settings(), settings_);
 }
 
 bool THexEditForm::Open(const std::string& fileName) {
@@ -486,12 +488,7 @@ bool THexEditForm::Open(const std::string& fileName) {
     edit.SetMenuVisible(item, false);
   }
   edit.SetClientEdge(true);
-  edit.SetHighLightColor(QColor(10, 36, 106));
-  edit.SetHighLightTextColor(Qt::white);
-  edit.SetBytesPerLine(settings_.BytePerLine);
-  edit.SetHexGroup(settings_.HexGroup);
-  edit.SetMaxUndo(settings_.UndoLimit);
-  edit.SetTextAllChars(settings_.TextAllChars);
+  ApplyDisplay(edit, settings_.Display);
   edit.SetSaveDialog([this](const std::string& initial) { return AskSaveName(initial); });
   if (fileName.empty()) {
     edit.NewImage(session_.NextUntitledName(), 0);
@@ -507,7 +504,7 @@ bool THexEditForm::Open(const std::string& fileName) {
   const int page = pages_->addTab(form, QString());
   PageCaption(*form);
   pages_->setCurrentIndex(page);
-  form->SetProgrammerWidth(settings_.SplitterPos);
+  form->SetProgrammerWidth(settings_.ProgrammerWidth);
   DocumentsChanged();
   raise();
   edit.Activate();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/HexEditorSettings.h"
 #include "session/Session.h"
 #include "session/Workspace.h"
 #include "shell/DocumentWindow.h"
@@ -66,6 +67,11 @@ class THexEditForm : public QWidget, public DocumentWindow, public Workspace {
 
   QMenu& EditMenu() const { return *editMenu_; }
 
+  // The fonts, colours and numbers of the "HexEditor" settings: the documents opened from
+  // now on take them, those already open keep theirs (the options dialog's OK).
+  const HexDisplaySettings& DisplaySettings() const { return settings_.Display; }
+  void SetDisplaySettings(const HexDisplaySettings& display) { settings_.Display = display; }
+
   // The status bar's display modes, for the whole program.
   static inline int SizeBase = 0;       // hexadecimal, decimal, octal
   static inline int MonitorLength = 0;  // 8, 16, 32, 64 bits
@@ -78,14 +84,6 @@ class THexEditForm : public QWidget, public DocumentWindow, public Workspace {
   void showEvent(QShowEvent* event) override;
 
  private:
-  struct Settings {
-    int BytePerLine = 8;
-    int HexGroup = 1;
-    int UndoLimit = 25;
-    bool TextAllChars = false;
-    int SplitterPos = 100;
-  };
-
   QAction* MakeAction(const char* name, const char* caption, bool enabled, const char* shortcut = nullptr);
   void BuildActions();
   void BuildMenu();
@@ -114,7 +112,7 @@ class THexEditForm : public QWidget, public DocumentWindow, public Workspace {
 
   Session& session_;
   TMainForm& main_;
-  Settings settings_;
+  HexEditorSettings settings_;
   bool opening_ = false;
   OpenDialog openDialog_;
   SaveDialog saveDialog_;

@@ -10,9 +10,11 @@
 #include "shell/calibrating.h"
 #include "shell/e2status.h"
 #include "shell/message.h"
+#include "shell/options.h"
 #include "shell/program/HexEditForm.h"
 #include "shell/program/HexForm.h"
 #include "shell/program/NewFileForm.h"
+#include "shell/program/ProgramOptionsTargets.h"
 
 namespace tormix {
 
@@ -35,11 +37,13 @@ std::unique_ptr<ProgramWindows> ProgramWindows::Create(Session& session) {
   windows->Make<TCompareForm>();
   targets.converter = windows->Make<THexDecForm>(session);
   windows->hexForm_ = windows->Make<THexForm>(session);
-  targets.images = windows->Make<THexEditForm>(session, *windows->main_);
+  auto* hexEditor = windows->Make<THexEditForm>(session, *windows->main_);
+  targets.images = hexEditor;
   auto* analyser = windows->Make<TAnalyserForm>(session, *windows->main_);
   targets.recordings = analyser;
   analyser->SetRunForm(windows->Make<TRunAnlForm>(session));
-  targets.options = windows->Make<TOptionsForm>();
+  targets.options =
+      windows->Make<TOptionsForm>(session, std::make_unique<ProgramOptionsTargets>(*hexEditor, *analyser));
   windows->Make<Te2StatusForm>(session);
   targets.messages = windows->Make<TMessageForm>(session);
   auto* properties = windows->Make<TanlPropForm>();

@@ -94,7 +94,7 @@ const std::vector<FolderRule> kCoreRules{
     {"script/", {"script/", "analyser/", "devices/", "editor/", "ports/", "session/"}},
     // The engine is a platform piece of our own: it knows nothing of the program.
     {"script/engine/", {"script/engine/"}},
-    {"app/", {"app/", "ports/", "session/", "platform/factory/"}},
+    {"app/", {"app/", "analyser/", "devices/", "editor/", "ports/", "session/", "platform/factory/"}},
 };
 
 bool IsPlatformInterface(const std::string& target) {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <cstdio>
 
@@ -45,6 +47,9 @@
 #include "shell/e2Main.h"
 #include "shell/e2status.h"
 #include "shell/message.h"
+#include "shell/options.h"
+#include "app/StoredOptionsTargets.h"
+#include "ports/PortSettingsStore.h"
 #include "tests/support/BenchSession.h"
 #include "tests/support/gui/GuiTest.h"
 
@@ -289,6 +294,18 @@ int main(int argc, char** argv) {
   newFile.show();
   ok &= Shoot(newFile, dir, "newfile");
   newFile.hide();
+  // The options dialog, each of its three tabs, as Tools > Options opens it.
+  LoadPortSettings(session);
+  TOptionsForm options(session, std::make_unique<StoredOptionsTargets>(session));
+  QTimer::singleShot(0, &options, [&] {
+    auto* pages = options.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    for (const char* tab : {"ProgrammerTab", "HexEditorTab", "AnalyserTab"}) {
+      pages->setCurrentWidget(pages->findChild<QWidget*>(QString::fromLatin1(tab)));
+      ok &= Shoot(options, dir, QString("options-%1").arg(QString::fromLatin1(tab).toLower()));
+    }
+    options.reject();
+  });
+  options.exec();
 
   // The analyser window with a captured I2C transaction and its monitor's lines: all of it
   // with two markers, then zoomed in on the first address byte with a few events selected,
