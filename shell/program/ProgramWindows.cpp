@@ -1,5 +1,6 @@
 #include "shell/program/ProgramWindows.h"
 
+#include "editor/ui/CompareForm.h"
 #include "shell/PendingWindows.h"
 #include "shell/calibrating.h"
 #include "shell/e2status.h"
@@ -25,10 +26,10 @@ std::unique_ptr<ProgramWindows> ProgramWindows::Create(Session& session) {
   windows->main_ = main.get();
   windows->windows_.push_back(std::move(main));
 
-  windows->Make<TCompareForm>();
+  TCompareForm* compare = windows->Make<TCompareForm>(session);
   targets.converter = windows->Make<THexDecForm>();
   windows->hexForm_ = windows->Make<THexForm>(session);
-  targets.images = windows->Make<THexEditForm>(session, *windows->main_);
+  targets.images = windows->Make<THexEditForm>(session, *windows->main_, *compare);
   targets.recordings = windows->Make<TAnalyserForm>(session);
   windows->Make<TRunAnlForm>();
   targets.options = windows->Make<TOptionsForm>();

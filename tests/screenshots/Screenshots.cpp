@@ -30,6 +30,7 @@
 #include "devices/eeprom/e2BasePanel.h"
 #include "devices/ui/ProgrammerView.h"
 #include "editor/HexDocument.h"
+#include "editor/ui/CompareForm.h"
 #include "editor/ui/XHexEdit.h"
 #include "shell/program/HexEditForm.h"
 #include "shell/HelpForm.h"
@@ -111,7 +112,8 @@ bool ShootFirstUse(TMainForm& main, const QDir& dir) {
   QtEventPump pump(session);
   Te2StatusForm statusForm(session);
   TMessageForm messageForm(session);
-  THexEditForm window(session, main);
+  TCompareForm compare(session);
+  THexEditForm window(session, main, compare);
   window.resize(1000, 560);
   window.show();
   TProgrammerFrameView& programmer = window.ActiveHexForm()->ProgrammerFrame1();
@@ -258,7 +260,8 @@ int main(int argc, char** argv) {
   }
   // The hex editor window: shown, it starts a document of its own; with one of counting
   // bytes beside its programmer panel; once the last document closed.
-  THexEditForm hexWindow(session, main);
+  TCompareForm compare(session);
+  THexEditForm hexWindow(session, main, compare);
   hexWindow.resize(1000, 520);
   hexWindow.show();
   HexDocument& document = *hexWindow.ActiveDocument();
@@ -269,6 +272,21 @@ int main(int argc, char** argv) {
   ok &= Shoot(hexWindow, dir, "hexeditor-window");
   for (const char* bar : {"FindBtn", "MonitorBtn"}) hexWindow.findChild<QToolButton*>(QString::fromLatin1(bar))->click();
   ok &= Shoot(hexWindow, dir, "hexeditor-window-bars");
+  // The compare window over this document and a second one that differs in a few bytes.
+  hexWindow.findChild<QAction*>(QStringLiteral("CompareFiles"))->trigger();
+  compare.FieldClicked(0);
+  hexWindow.ActiveHexForm()->XHexEdit1().setFocus();
+  compare.DocumentFocused(hexWindow.ActiveHexForm()->XHexEdit1());
+  hexWindow.Open("");
+  HexDocument& second = *hexWindow.ActiveDocument();
+  second.SetLastAddress(0x1FF);
+  for (std::int32_t offset = 0; offset <= 0x1FF; ++offset) second.SetByte(offset, static_cast<std::uint8_t>(offset % 0x7F));
+  compare.FieldClicked(1);
+  compare.DocumentFocused(hexWindow.ActiveHexForm()->XHexEdit1());
+  compare.CompareBtnClick();
+  ok &= Shoot(compare, dir, "compare-window");
+  second.SetModified(false);
+  ok &= hexWindow.CloseActive();
   document.SetModified(false);
   ok &= hexWindow.CloseActive();
   ok &= Shoot(hexWindow, dir, "hexeditor-window-empty");

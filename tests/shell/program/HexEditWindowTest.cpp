@@ -11,6 +11,8 @@
 #include <iterator>
 
 #include "session/HardwareBusy.h"
+#include "editor/ImageFormat.h"
+#include "editor/ui/CompareForm.h"
 #include "session/SettingsKeys.h"
 #include "shell/e2Main.h"
 #include "shell/program/HexEditForm.h"
@@ -36,11 +38,7 @@ class HexEditWindowTest : public fixtures::GuiTest {
     session().portSettings.PrinterPortAddress = 0x378;
     session().portSettings.ComPortAddress = 0x2F8;
     EXPECT_TRUE(main_.FormCreate());
-    window_ = std::make_unique<THexEditForm>(session(), main_);
-    window_->SetSaveDialog([this](const std::string& initial) {
-      asked_.push_back(initial);
-      return nextName_;
-    });
+    window_ = std::make_unique<THexEditForm>(session(), main_, compare_);
   }
 
   THexEditForm& Window() { return *window_; }
@@ -56,20 +54,28 @@ class HexEditWindowTest : public fixtures::GuiTest {
     image.GoToOffset(0);
     return Active();
   }
+  // Types into the box (which takes only the digits of its mode) and presses Enter.
   void Enter(QLineEdit& box, const QString& text) {
-    box.setText(text);
+    box.clear();
+    QTest::keyClicks(&box, text);
     QTest::keyClick(&box, Qt::Key_Return);
+  }
+
+  // The names the save dialog was opened with.
+  std::vector<std::string> Asked() {
+    std::vector<std::string> names;
+    for (const FileDialogRequest& request : dialogs().FileRequests()) names.push_back(request.fileName);
+    return names;
   }
 
   MainWindowTargets targets_;
   TMainForm main_{session(), targets_};
+  TCompareForm compare_{session()};
   fixtures::TempDirectory dir_;
-  std::string nextName_;
-  std::vector<std::string> asked_;
   std::unique_ptr<THexEditForm> window_;
 };
 
-const char* const kDocumentActions[] = {"Close", "BytesPerLine", "Save", "SaveAs", "Print", "SelectAll"};
+const char* const kDocumentActions[] = {"Close", "BytesPerLine", "Save", "SaveAs", "Print", "SelectAll", "CompareFiles"};
 const char* const kSelectionActions[] = {"Copy", "Cut", "CopyAsText", "Delete", "00h", "FFh", "SwapBytes"};
 
 TEST_F(HexEditWindowTest, DocumentsGetUntitledNamesAndTheActionsFollowThem) {
@@ -83,7 +89,7 @@ TEST_F(HexEditWindowTest, DocumentsGetUntitledNamesAndTheActionsFollowThem) {
   for (QAction* item : Window().EditMenu().actions()) menu << (item->isSeparator() ? "-" : item->text());
   EXPECT_EQ(menu, (QStringList{"Undo", "Redo", "-", "Cut", "Copy", "Copy As Text", "Paste", "Paste Hex", "Delete",
                                "Select All", "-", "Find Previous ", "Find Next", "Replace", "Replace All", "-",
-                               "Fill In", "Swap Bytes"}));
+                               "Fill In", "Swap Bytes", "-", "Compare Files"}));
 
   ASSERT_TRUE(Window().Open(""));
   ASSERT_TRUE(Window().Open(""));
@@ -129,22 +135,24 @@ TEST_F(HexEditWindowTest, DocumentsGetUntitledNamesAndTheActionsFollowThem) {
 TEST_F(HexEditWindowTest, SavingAnUntitledDocumentAsksForANameAndWritesTheFormatOfItsExtension) {
   NewDocument({0x12, 0x34});
   Active().Document().SetModified(true);
-  nextName_ = dir_.File("image.hex");
+  // A name typed without extension takes the chosen filter's: the third is Intel HEX.
+  dialogs().AnswerFile(FileDialogAnswer{dir_.File("image"), 3});
   Action("Save").trigger();
-  EXPECT_EQ(asked_, std::vector<std::string>{""});
-  EXPECT_EQ(ReadAll(nextName_).substr(0, 1), ":");
+  EXPECT_EQ(Asked(), std::vector<std::string>{""});
+  EXPECT_EQ(dialogs().FileRequests().back().filter, kImageSaveFilter);
+  EXPECT_EQ(ReadAll(dir_.File("image.hex")).substr(0, 1), ":");
   EXPECT_FALSE(Active().Document().Modified());
   EXPECT_EQ(fixtures::Child<QTabWidget>(Window(), "PageControl1").tabText(0), "image");
-  EXPECT_EQ(main_.RecentFiles().Names().front(), nextName_);
+  EXPECT_EQ(main_.RecentFiles().Names().front(), dir_.File("image.hex"));
 
   // Save As pre-fills the name; over an existing file the program asks once, and a No
   // leaves both the file and the document's state alone.
   WriteAll(dir_.File("other.bin"), "keep");
-  nextName_ = dir_.File("other.bin");
+  dialogs().AnswerFile(dir_.File("other.bin"));
   Active().Document().SetModified(true);
   dialogs().Answer(DialogButton::No);
   Action("SaveAs").trigger();
-  EXPECT_EQ(asked_.back(), dir_.File("image.hex"));
+  EXPECT_EQ(Asked().back(), dir_.File("image.hex"));
   EXPECT_EQ(dialogs().Texts(), std::vector<std::string>{"File Exists. Overwrite?"});
   EXPECT_EQ(ReadAll(dir_.File("other.bin")), "keep");
   EXPECT_TRUE(Active().Document().Modified());
@@ -172,7 +180,7 @@ TEST_F(HexEditWindowTest, ADocumentStaysOpenUnlessItsChangesWereSavedOrGivenUp) 
       NewDocument({0xAB});
       Active().Document().SetModified(true);
       for (DialogButton answer : c.answers) dialogs().Answer(answer);
-      nextName_ = c.saveName.empty() ? "" : dir_.File(c.saveName);
+      if (!c.saveName.empty()) dialogs().AnswerFile(dir_.File(c.saveName));
       EXPECT_EQ(atExit ? Window().CloseQuery() : Window().CloseActive(), c.closes);
       EXPECT_EQ(Window().DocumentCount(), atExit || !c.closes ? 1 : 0);
       EXPECT_EQ(ReadAll(dir_.File("exists.bin")), c.closes && !c.saveName.empty() ? std::string(1, '\xAB') : "old");
@@ -207,9 +215,17 @@ TEST_F(HexEditWindowTest, TheDataBoxShowsTheCaretByteInEachBaseAndWritesAnUndoab
     EXPECT_EQ(Box("DataEdit").text().toStdString(), text);
     dataButton.click();
   }
-  // Back to hexadecimal: a number too big or no number beeps.
-  for (const char* bad : {"1ff", "zz"}) Enter(Box("DataEdit"), bad);
+  // Back to hexadecimal: the box takes two hexadecimal digits; no number beeps, and so
+  // does a decimal number too big for a byte.
+  Box("DataEdit").clear();
+  QTest::keyClicks(&Box("DataEdit"), "1fz3");
+  EXPECT_EQ(Box("DataEdit").text(), "1f");
+  Enter(Box("DataEdit"), "zz");
+  dataButton.click();
+  Enter(Box("DataEdit"), "999");
+  for (int i = 0; i < 3; ++i) dataButton.click();
   EXPECT_EQ(dialogs().Beeps(), 2);
+  EXPECT_EQ(edit.Document().GetByte(0), 0xA5);
   Enter(Box("DataEdit"), "3c");
   EXPECT_EQ(edit.Document().GetByte(0), 0x3C);
   EXPECT_EQ(edit.Document().Caret(), 1);
@@ -233,7 +249,8 @@ TEST_F(HexEditWindowTest, TheOffsetBoxSelectsAByteOfTheImage) {
   Enter(Box("OffsetEdit"), "ffff");  // beyond the image: its last byte
   EXPECT_EQ(edit.Document().SelectionStart(), 3);
   EXPECT_EQ(edit.Document().SelectionEnd(), 3);
-  Enter(Box("OffsetEdit"), "x");
+  Enter(Box("OffsetEdit"), "x");  // refused as it is typed: nothing to read
+  EXPECT_EQ(Box("OffsetEdit").text(), "");
   EXPECT_EQ(dialogs().Beeps(), 1);
   EXPECT_EQ(Box("SizeEdit").text(), "000004h");
 }
@@ -309,7 +326,7 @@ TEST_F(HexEditWindowTest, TheMonitorReadsTheBytesAtTheCaretInEachLengthAndOrder)
 TEST_F(HexEditWindowTest, TheSettingsApplyToDocumentsOpenedAfterThemAndAreWrittenAtTheEnd) {
   const std::string section = std::string(kSettingsKey) + "\\HexEditor";
   settings().Write(Hive::CurrentUser, section, "BytePerLine", std::int64_t{16});
-  window_ = std::make_unique<THexEditForm>(session(), main_);
+  window_ = std::make_unique<THexEditForm>(session(), main_, compare_);
   ASSERT_TRUE(Window().Open(""));
   EXPECT_EQ(Active().BytesPerLine(), 16);
   EXPECT_EQ(Active().MaxUndo(), 25);
