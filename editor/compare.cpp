@@ -11,7 +11,7 @@ namespace {
 
 // Blocks of equal bytes are passed over by memcmp, which is as fast as the memory; only a
 // block that differs is walked byte by byte.
-constexpr std::size_t kBlock = 4096;
+constexpr std::size_t kBlock = 64 * 1024;
 
 }  // namespace
 

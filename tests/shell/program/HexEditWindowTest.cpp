@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
@@ -345,6 +350,87 @@ TEST_F(HexEditWindowTest, AFileThatIsNoIntelHexOpensAsItsBytesAndAMissingOneIsNo
   EXPECT_FALSE(Window().OpenDocument(dir_.File("missing.bin")));
   EXPECT_EQ(Window().DocumentCount(), 1);
   EXPECT_EQ(dialogs().Texts(), std::vector<std::string>{"I/O Error "});
+}
+
+// The focus as the control gets it when the user clicks into it.
+void Focus(TXHexEdit& edit) {
+  QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+  QCoreApplication::sendEvent(&edit, &in);
+}
+
+void Send(QWidget& window, QEvent::Type type) {
+  QEvent event(type);
+  QCoreApplication::sendEvent(&window, &event);
+}
+
+TEST_F(HexEditWindowTest, TheCompareWindowTakesTheDocumentsTheUserClicksAndForgetsThoseThatClose) {
+  TXHexEdit& first = NewDocument({1, 2, 3, 4, 5});
+  first.Document().FileName = "first.bin";
+  TXHexEdit& second = NewDocument({1, 9, 3});
+  Action("CompareFiles").trigger();
+  ASSERT_TRUE(compare_.isVisible());
+  auto& field1 = fixtures::Child<QLabel>(compare_, "FileName1");
+  auto& field2 = fixtures::Child<QLabel>(compare_, "FileName2");
+  auto& button = fixtures::Child<QPushButton>(compare_, "CompareBtn");
+  EXPECT_FALSE(button.isEnabled());
+
+  // A click on a name field of the inactive window: the activation it brings comes first,
+  // so the side still waits for the document clicked next.
+  Send(compare_, QEvent::WindowDeactivate);
+  QTest::mouseClick(&field1, Qt::LeftButton);
+  Send(compare_, QEvent::WindowActivate);
+  EXPECT_EQ(field1.text(), " Click a File");
+  Send(compare_, QEvent::WindowDeactivate);
+  Focus(first);
+  EXPECT_EQ(field1.text(), "first.bin");
+  EXPECT_FALSE(button.isEnabled());
+  QTest::mouseClick(&field2, Qt::LeftButton);
+  Send(compare_, QEvent::WindowActivate);
+  Send(compare_, QEvent::WindowDeactivate);
+  Focus(second);
+  EXPECT_EQ(field2.text(), "Untitled2");
+  EXPECT_EQ(compare_.Sides().Side(0), &first.Document()) << "side 1 stopped waiting at the activation";
+  ASSERT_TRUE(button.isEnabled());
+  QTest::mouseClick(&button, Qt::LeftButton);
+  auto& list = fixtures::Child<QListWidget>(compare_, "ListBox1");
+  ASSERT_EQ(list.count(), 1);
+  EXPECT_EQ(list.item(0)->text(), "000001:    02     09");
+  EXPECT_TRUE(list.isEnabled());
+  EXPECT_EQ(fixtures::Child<QStatusBar>(compare_, "StatusBar1").currentMessage(), "Differences : 1");
+
+  // The active document (the second) closes: its side is cleared.
+  Action("Close").trigger();
+  EXPECT_EQ(field2.text(), "");
+  EXPECT_EQ(field1.text(), "first.bin");
+  EXPECT_FALSE(button.isEnabled());
+  EXPECT_TRUE(compare_.isVisible());
+  EXPECT_TRUE(Action("CompareFiles").isEnabled());
+  // The last one closes the compare window and disables its command.
+  Action("Close").trigger();
+  EXPECT_FALSE(compare_.isVisible());
+  EXPECT_FALSE(Action("CompareFiles").isEnabled());
+  EXPECT_EQ(compare_.Sides().Side(0), nullptr);
+}
+
+TEST_F(HexEditWindowTest, OpenAsksThroughTheDialogsAndTheReadOnlyBoxMarksTheDocument) {
+  WriteAll(dir_.File("image.bin"), "AB");
+  dialogs().AnswerFile(FileDialogAnswer{dir_.File("image.bin"), 1, true});
+  Action("Open").trigger();
+  ASSERT_EQ(dialogs().FileRequests().size(), 1u);
+  EXPECT_TRUE(dialogs().FileRequests()[0].offerReadOnly);
+  ASSERT_EQ(Window().DocumentCount(), 1);
+  EXPECT_TRUE(Active().ReadOnly());
+  EXPECT_EQ(Window().windowTitle().toStdString(), dir_.File("image.bin") + " - Read Only");
+  Action("Open").trigger();  // cancelled
+  EXPECT_EQ(Window().DocumentCount(), 1);
+
+  // One insert mode for every document of the program.
+  NewDocument({0});
+  Action("Insert").trigger();
+  EXPECT_TRUE(session().InsertMode);
+  EXPECT_EQ(Action("Insert").text(), "Insert");
+  Action("Insert").trigger();
+  EXPECT_FALSE(session().InsertMode);
 }
 
 }  // namespace
