@@ -53,7 +53,7 @@ std::string InBase(std::uint32_t value, int base, int digits) {
     return text;
   }
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, base == 16 ? "%0*x" : base == 8 ? "%0*o" : "%0*u", digits, value);
+  std::snprintf(buffer, sizeof buffer, base == 16 ? "%0*X" : base == 8 ? "%0*o" : "%0*u", digits, value);
   return buffer;
 }
 

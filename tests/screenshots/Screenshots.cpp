@@ -274,16 +274,27 @@ int main(int argc, char** argv) {
   ok &= Shoot(hexWindow, dir, "hexeditor-window-bars");
   // The compare window over this document and a second one that differs in a few bytes.
   hexWindow.findChild<QAction*>(QStringLiteral("CompareFiles"))->trigger();
+  compare.move(860, 80);
+  // Each side chosen as the user does: a click on its field, then into a document; the
+  // compare window's activation between them ends the first side's wait.
+  const auto activate = [&compare] {
+    for (const QEvent::Type type : {QEvent::WindowDeactivate, QEvent::WindowActivate}) {
+      QEvent activation(type);
+      QCoreApplication::sendEvent(&compare, &activation);
+    }
+  };
   compare.FieldClicked(0);
-  hexWindow.ActiveHexForm()->XHexEdit1().setFocus();
   compare.DocumentFocused(hexWindow.ActiveHexForm()->XHexEdit1());
   hexWindow.Open("");
+  activate();
   HexDocument& second = *hexWindow.ActiveDocument();
   second.SetLastAddress(0x1FF);
   for (std::int32_t offset = 0; offset <= 0x1FF; ++offset) second.SetByte(offset, static_cast<std::uint8_t>(offset % 0x7F));
   compare.FieldClicked(1);
   compare.DocumentFocused(hexWindow.ActiveHexForm()->XHexEdit1());
+  activate();
   compare.CompareBtnClick();
+  compare.raise();
   ok &= Shoot(compare, dir, "compare-window");
   second.SetModified(false);
   ok &= hexWindow.CloseActive();

@@ -214,7 +214,7 @@ TEST_F(HexEditWindowTest, ADocumentDoesNotCloseWhileTheHardwareIsBusy) {
 TEST_F(HexEditWindowTest, TheDataBoxShowsTheCaretByteInEachBaseAndWritesAnUndoableByte) {
   TXHexEdit& edit = NewDocument({0xA5, 0x00});
   auto& dataButton = fixtures::Child<QToolButton>(Window(), "DataBtn");
-  const char* const shown[] = {"a5", "165", "245", "10100101"};
+  const char* const shown[] = {"A5", "165", "245", "10100101"};
   for (const char* text : shown) {
     Window().ActiveHexForm()->XHexEdit1().GoToOffset(0);
     EXPECT_EQ(Box("DataEdit").text().toStdString(), text);
