@@ -51,10 +51,11 @@ int RunCompare(CommandContext& context) {
 Command CompareCommand() {
   return {"compare", "FILE1 FILE2",
           "list the bytes in which two image files differ, over the shorter one's length; each loaded by its name as "
-          "the hex editor opens it; exit status 0 equal, 1 different, 2 usage or file error",
+          "the hex editor opens it",
           {},
           RunCompare,
-          "tormix-cli compare old.hex new.bin"};
+          "tormix-cli compare old.hex new.bin",
+          "0: no byte differs; 1: some differ; 2: the call or a file was wrong (as cmp and diff)"};
 }
 
 }  // namespace tormix::cli
