@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QScreen>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLabel>
@@ -296,6 +298,22 @@ TEST_F(HexEditWindowTest, TheFindBoxTakesWholeHexadecimalBytesAndReplaceAllNever
   EXPECT_EQ(std::vector<std::uint8_t>(image.Data(), image.Data() + image.DataSize()),
             (std::vector<std::uint8_t>{0x41, 0x41, 0x12, 0x34, 0x41, 0x41}));
   EXPECT_EQ(dialogs().Texts().back(), "String or Hex Data not Found");
+
+  // Text searches ignore letter case unless Match Case is ticked; it has no say in
+  // hexadecimal mode, where bytes compare exactly.
+  auto& matchCase = fixtures::Child<QCheckBox>(Window(), "MatchCase");
+  EXPECT_FALSE(matchCase.isEnabled());
+  Action("Hex").trigger();
+  ASSERT_TRUE(matchCase.isEnabled());
+  type(find, "a");
+  edit.GoToOffset(0);
+  Action("Next").trigger();
+  EXPECT_EQ(edit.Document().SelectionStart(), 1) << "a finds A";
+  matchCase.setChecked(true);
+  const std::size_t boxes = dialogs().Texts().size();
+  Action("Next").trigger();
+  EXPECT_EQ(dialogs().Texts().size(), boxes + 1) << "a no longer finds A";
+  Action("Hex").trigger();
 }
 
 TEST_F(HexEditWindowTest, TheMonitorReadsTheBytesAtTheCaretInEachLengthAndOrder) {
@@ -398,6 +416,9 @@ TEST_F(HexEditWindowTest, TheCompareWindowTakesTheDocumentsTheUserClicksAndForge
   EXPECT_TRUE(list.isEnabled());
   EXPECT_EQ(fixtures::Child<QStatusBar>(compare_, "StatusBar1").currentMessage(), "Differences : 1");
 
+  // The control with the focus is the program's current hex editor, until it goes.
+  EXPECT_EQ(session().CurrentHexEditor, &second.Document());
+
   // The active document (the second) closes: its side is cleared.
   Action("Close").trigger();
   EXPECT_EQ(field2.text(), "");
@@ -410,6 +431,20 @@ TEST_F(HexEditWindowTest, TheCompareWindowTakesTheDocumentsTheUserClicksAndForge
   EXPECT_FALSE(compare_.isVisible());
   EXPECT_FALSE(Action("CompareFiles").isEnabled());
   EXPECT_EQ(compare_.Sides().Side(0), nullptr);
+  EXPECT_EQ(session().CurrentHexEditor, nullptr);
+}
+
+TEST_F(HexEditWindowTest, MaximisedTheWindowTakesTheScreenBelowTheMainWindow) {
+  main_.setGeometry(0, 0, 800, 40);
+  main_.show();
+  Window().showMaximized();
+  const int below = main_.frameGeometry().bottom() + 1;
+  ASSERT_TRUE(fixtures::PumpUntil([&] { return !Window().isMaximized() && Window().frameGeometry().top() == below; }))
+      << Window().frameGeometry().top();
+  const QRect screen = Window().screen()->availableGeometry();
+  EXPECT_EQ(Window().frameGeometry().bottom(), screen.bottom());
+  EXPECT_EQ(Window().frameGeometry().width(), screen.width());
+  main_.hide();
 }
 
 TEST_F(HexEditWindowTest, OpenAsksThroughTheDialogsAndTheReadOnlyBoxMarksTheDocument) {
