@@ -283,21 +283,22 @@ void THexEditForm::BuildStatusBar() {
           }));
   connect(offsetBox_, &QLineEdit::returnPressed, this, Guarded(session_, [this] { OffsetEntered(); }));
   connect(dataBox_, &QLineEdit::returnPressed, this, Guarded(session_, [this] { DataEntered(); }));
-  offsetBox_->setValidator(new QRegularExpressionValidator(offsetBox_));
-  dataBox_->setValidator(new QRegularExpressionValidator(dataBox_));
+  offsetDigits_ = new QRegularExpressionValidator(offsetBox_);
+  offsetBox_->setValidator(offsetDigits_);
+  dataDigits_ = new QRegularExpressionValidator(dataBox_);
+  dataBox_->setValidator(dataDigits_);
   WatchFocus(*offsetBox_);
   WatchFocus(*dataBox_);
 }
 
 void THexEditForm::UpdateValidators(TXHexEdit& edit) {
-  const auto set = [](QLineEdit& box, const QString& pattern) {
-    auto* validator = static_cast<QRegularExpressionValidator*>(const_cast<QValidator*>(box.validator()));
-    if (validator->regularExpression().pattern() != pattern) validator->setRegularExpression(QRegularExpression(pattern));
+  const auto set = [](QRegularExpressionValidator& validator, const QString& pattern) {
+    if (validator.regularExpression().pattern() != pattern) validator.setRegularExpression(QRegularExpression(pattern));
   };
   const int offsetBase = OffsetBase(edit.OffsetMode());
-  set(*offsetBox_, DigitsPattern(offsetBase, OffsetDigitCount(offsetBase)));
+  set(*offsetDigits_, DigitsPattern(offsetBase, OffsetDigitCount(offsetBase)));
   const int dataBase = DataBase(edit.HexMode());
-  set(*dataBox_, DigitsPattern(dataBase, DataDigitCount(dataBase)));
+  set(*dataDigits_, DigitsPattern(dataBase, DataDigitCount(dataBase)));
 }
 
 void THexEditForm::WatchFocus(QLineEdit& box) {

@@ -12,6 +12,7 @@
 #include "shell/program/HexForm.h"
 
 class QCheckBox;
+class QRegularExpressionValidator;
 
 class QAction;
 class QLabel;
@@ -128,6 +129,8 @@ class THexEditForm : public QWidget, public DocumentWindow, public Workspace {
   QLineEdit* offsetBox_ = nullptr;
   QToolButton* dataButton_ = nullptr;
   QLineEdit* dataBox_ = nullptr;
+  QRegularExpressionValidator* offsetDigits_ = nullptr;
+  QRegularExpressionValidator* dataDigits_ = nullptr;
   QToolButton* sizeButton_ = nullptr;
   QLineEdit* sizeBox_ = nullptr;
   QToolButton* insertButton_ = nullptr;
