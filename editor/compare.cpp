@@ -54,7 +54,7 @@ void CompareSides::FieldClicked(int side) {
   fields_[i] = kClickAFileText;
 }
 
-bool CompareSides::FocusGained(HexDocument& document) {
+bool CompareSides::FocusGained(const HexDocument& document) {
   bool changed = false;
   for (std::size_t i = 0; i < kSides; ++i) {
     if (!waiting_[i]) continue;

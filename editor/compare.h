@@ -42,13 +42,13 @@ class CompareSides {
   void FieldClicked(int side);
   // A document's control gained the focus: each waiting side takes it. True when a side
   // changed.
-  bool FocusGained(HexDocument& document);
+  bool FocusGained(const HexDocument& document);
   // The compare window became active: nothing waits any more.
   void Activated();
   // A document is going away: a side that shows it is cleared. True when one was.
   bool DocumentClosing(const HexDocument& document);
 
-  HexDocument* Side(int side) const { return sides_[Index(side)]; }
+  const HexDocument* Side(int side) const { return sides_[Index(side)]; }
   bool Waiting(int side) const { return waiting_[Index(side)]; }
   // What the side's name field shows: the document's name as it was taken, " Click a File"
   // while waiting, empty otherwise.
@@ -60,7 +60,7 @@ class CompareSides {
  private:
   static std::size_t Index(int side) { return side == 0 ? 0 : 1; }
 
-  std::array<HexDocument*, kSides> sides_{};
+  std::array<const HexDocument*, kSides> sides_{};
   std::array<bool, kSides> waiting_{};
   std::array<std::string, kSides> fields_;
 };
