@@ -33,6 +33,7 @@ struct Command {
   std::vector<OptionSpec> options;  // besides the common ones
   std::function<int(CommandContext&)> run;
   std::string example;  // one call as a user would type it, for the command's help and manual page
+  std::string exitStatus = {};  // the command's own exit statuses, where they are not the usual ones
 };
 
 // Options every command that starts a session accepts.

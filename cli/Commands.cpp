@@ -17,6 +17,7 @@ const std::vector<Command>& AllCommands() {
       BenchCommand(),
       CalibrateCommand(),
       CaptureCommand(),
+      CompareCommand(),
       ConvertCommand(),
       ConvertRecordingCommand(),
       DecodeCommand(),

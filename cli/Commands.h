@@ -8,6 +8,7 @@ namespace tormix::cli {
 Command BenchCommand();
 Command CalibrateCommand();
 Command ConvertCommand();
+Command CompareCommand();
 Command CaptureCommand();
 Command ReadCommand();
 Command ProgramCommand();

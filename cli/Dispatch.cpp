@@ -67,6 +67,7 @@ void PrintCommandHelp(const Command& command, std::ostream& out) {
   for (const ExitStatus& exit : kExitStatuses) {
     statuses += (statuses.empty() ? "" : "; ") + std::to_string(exit.status) + ": " + exit.meaning;
   }
+  if (!command.exitStatus.empty()) statuses = command.exitStatus;
   out << Row("  Common options", common + " (tormix-cli --help)") << Row("  Exit status", statuses)
       << Row("  Example", command.example);
 }

@@ -160,7 +160,7 @@ bool HexDocument::Backspace() {
   return true;
 }
 
-void HexDocument::PutFirstByte(std::uint8_t value) {
+void HexDocument::PutFirstByte(std::uint8_t value, bool insert) {
   const std::uint8_t put[1] = {value};
   if (hasSelection_) {
     const std::int32_t start = selectionStart_;
@@ -170,7 +170,7 @@ void HexDocument::PutFirstByte(std::uint8_t value) {
     // The selection becomes the one byte: the tail moves once.
     MoveBlock(start + count, dataSize_ - 1, start + 1);
     caret_ = start;
-  } else if (insertMode_ || caret_ == dataSize_) {
+  } else if (insert || caret_ == dataSize_) {
     history_.AddReplace({}, put, caret_, modified_, false);
     MoveBlock(caret_, dataSize_ - 1, caret_ + 1);
   } else {
@@ -179,7 +179,7 @@ void HexDocument::PutFirstByte(std::uint8_t value) {
   data_[static_cast<std::size_t>(caret_)] = value;
 }
 
-HexDocument::Typed HexDocument::TypeDigit(int value, int base, int digitsPerByte, int& digitCount) {
+HexDocument::Typed HexDocument::TypeDigit(int value, int base, int digitsPerByte, int& digitCount, bool insert) {
   if (ReadOnly) return Typed::Refused;
   if (digitCount > 0 && caret_ < dataSize_) {
     const std::uint8_t old = data_[static_cast<std::size_t>(caret_)];
@@ -192,7 +192,7 @@ HexDocument::Typed HexDocument::TypeDigit(int value, int base, int digitsPerByte
     data_[static_cast<std::size_t>(caret_)] = static_cast<std::uint8_t>(next);
     ++digitCount;
   } else {
-    PutFirstByte(static_cast<std::uint8_t>(value));
+    PutFirstByte(static_cast<std::uint8_t>(value), insert);
     digitCount = 1;
   }
   SetModified(true);
@@ -205,9 +205,9 @@ HexDocument::Typed HexDocument::TypeDigit(int value, int base, int digitsPerByte
   return Typed::Done;
 }
 
-bool HexDocument::TypeCharacter(std::uint8_t value) {
+bool HexDocument::TypeCharacter(std::uint8_t value, bool insert) {
   if (ReadOnly || value < 32) return false;
-  PutFirstByte(value);
+  PutFirstByte(value, insert);
   SetModified(true);
   GoToOffset(caret_ + 1);
   return true;

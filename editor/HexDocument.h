@@ -112,13 +112,14 @@ class HexDocument {
 
   // Typing. A digit `value` (0 .. base - 1) into the cell at the caret, `digitCount` the
   // digits typed into that byte so far (the view keeps it): the first digit replaces the
-  // selection, inserts (InsertMode, or behind the last byte) or overwrites; further digits
-  // shift into the same byte until it has `digitsPerByte` of them and the caret moves on.
+  // selection, inserts (`insert`, the program's insert mode, or behind the last byte) or
+  // overwrites; further digits shift into the same byte until it has `digitsPerByte` of
+  // them and the caret moves on.
   enum class Typed { Done, Refused, TooLarge };
-  Typed TypeDigit(int value, int base, int digitsPerByte, int& digitCount);
+  Typed TypeDigit(int value, int base, int digitsPerByte, int& digitCount, bool insert);
   // A character of the text area: one whole byte, as a first digit is, and the caret moves
   // on. Codes below 32 are no characters.
-  bool TypeCharacter(std::uint8_t value);
+  bool TypeCharacter(std::uint8_t value, bool insert);
 
   // Inserts `bytes` in place of the selection, or at the caret, and selects them. Nothing
   // to paste changes nothing (false).
@@ -146,10 +147,6 @@ class HexDocument {
   // Returns how many; the caret ends behind the last byte.
   std::int32_t ReplaceAll(const std::vector<std::uint8_t>& pattern, bool matchCase,
                           const std::vector<std::uint8_t>& replacement);
-
-  // Insert or overwrite for typing: one mode for every document of the program.
-  static bool InsertMode() { return insertMode_; }
-  static void SetInsertMode(bool insert) { insertMode_ = insert; }
 
   std::string FileName;
   std::int32_t OffsetBaseAddress = 0;  // added to offsets where they are shown, nowhere else
@@ -197,12 +194,11 @@ class HexDocument {
 
  private:
   static constexpr std::int64_t kNoLimit = -1;
-  static inline bool insertMode_ = false;
 
   // Removes count bytes at `offset` as one step.
   void RemoveRange(std::int32_t offset, std::int32_t count);
   // Puts `value` at the caret as the first digit of a byte.
-  void PutFirstByte(std::uint8_t value);
+  void PutFirstByte(std::uint8_t value, bool insert);
   // Rewrites the selected range through `write` as one step.
   template <typename Write>
   bool RewriteSelection(Write write);

@@ -9,6 +9,11 @@ namespace tormix {
 // near the top of the 32-bit space, or of a device node, is refused instead.
 constexpr std::int64_t kLargestImage = std::int64_t{256} << 20;
 
+// The save dialog's filter for images, in the program's "description|patterns" form; the
+// second to fourth entries give a name typed without extension ".bin", ".hex" or ".s19".
+inline constexpr const char* kImageSaveFilter =
+    "All Files (*.*)|*.*|Binary Files (*.bin)|*.bin|Intel Hex Format (*.hex)|*.hex|Motorola S Format (*.s19)|*.s19";
+
 enum class ImageFormat { Binary, IntelHex, SRecords };
 
 // A file's format, chosen by the extension of its name alone (any case): ".hex" Intel HEX,

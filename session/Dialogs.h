@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "session/FileDialogs.h"
+
 namespace tormix {
 
 enum class DialogIcon { None, Information, Warning, Error, Confirmation };
@@ -27,6 +29,11 @@ class Dialogs {
   virtual void ShowGeneralError(const std::string& text) = 0;
   // The system's short warning sound.
   virtual void Beep() = 0;
+  // The file dialogs: the name to open or to save under. They confirm nothing themselves;
+  // the program asks its own questions about the name chosen. Where nobody can answer (the
+  // command line) they answer as a cancelled dialog does.
+  virtual FileDialogAnswer AskOpenFileName(const FileDialogRequest& /*request*/) { return {}; }
+  virtual FileDialogAnswer AskSaveFileName(const FileDialogRequest& /*request*/) { return {}; }
 };
 
 // A box with the caption "Warning", the warning icon and one OK button, the form most of

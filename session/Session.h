@@ -22,6 +22,7 @@
 
 namespace tormix {
 
+class HexDocument;
 class PortAccess;
 
 // What a drag with the left button does on an analyser page.
@@ -137,6 +138,12 @@ class Session {
   // before use, so the first new one of a run is "Untitled1".
   int UntitledCounter = 0;
   std::string NextUntitledName() { return "Untitled" + std::to_string(++UntitledCounter); }
+
+  // Typing inserts or overwrites, one mode for every hex editor control of the program.
+  bool InsertMode = false;
+  // The document of the hex editor control that gained the focus last; null once that
+  // control is gone.
+  HexDocument* CurrentHexEditor = nullptr;
 
   // The serial port (one serial activity at a time, unguarded).
   ComPortState Com;

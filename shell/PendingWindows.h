@@ -36,13 +36,6 @@ class TPendingDocumentForm : public TPendingForm, public DocumentWindow {
   Session& session_;
 };
 
-class TCompareForm : public TPendingForm {
-  Q_OBJECT
-
- public:
-  explicit TCompareForm(QWidget* parent = nullptr) : TPendingForm("CompareForm", "Compare", parent) {}
-};
-
 class THardTestForm : public TPendingForm {
   Q_OBJECT
 

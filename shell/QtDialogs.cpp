@@ -1,10 +1,14 @@
 #include "shell/QtDialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <algorithm>
 #include <utility>
 
+#include "shell/FileFilter.h"
 #include "shell/QtText.h"
 
 namespace tormix {
@@ -48,7 +52,41 @@ QMessageBox::Icon ToQt(DialogIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+// Runs a file dialog for the request; `readOnlyBox` is added below Qt's own controls.
+FileDialogAnswer RunFileDialog(QFileDialog& dialog, const FileDialogRequest& request, QCheckBox* readOnlyBox) {
+  dialog.setWindowTitle(ToQString(request.caption));
+  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
+                    QFileDialog::HideNameFilterDetails);
+  const QStringList filters = QtFileFilter(request.filter).split(";;", Qt::SkipEmptyParts);
+  dialog.setNameFilters(filters);
+  if (!request.fileName.empty()) dialog.selectFile(ToQString(request.fileName));
+  if (readOnlyBox) {
+    readOnlyBox->setParent(&dialog);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(readOnlyBox, grid->rowCount(), 0, 1, -1);
+  }
+  FileDialogAnswer answer;
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return answer;
+  answer.fileName = ToStdString(dialog.selectedFiles().front());
+  answer.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  answer.readOnly = readOnlyBox && readOnlyBox->isChecked();
+  return answer;
+}
+
 }  // namespace
+
+FileDialogAnswer QtDialogs::AskOpenFileName(const FileDialogRequest& request) {
+  QFileDialog dialog(QApplication::activeWindow());
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  return RunFileDialog(dialog, request, request.offerReadOnly ? new QCheckBox("Open as read-only") : nullptr);
+}
+
+FileDialogAnswer QtDialogs::AskSaveFileName(const FileDialogRequest& request) {
+  QFileDialog dialog(QApplication::activeWindow());
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  return RunFileDialog(dialog, request, nullptr);
+}
 
 DialogButton QtDialogs::ShowMessage(const MessageBoxRequest& request) {
   QMessageBox box(ToQt(request.icon), ToQString(request.caption), MessageBoxText(request.text),

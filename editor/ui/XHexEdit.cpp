@@ -26,6 +26,7 @@
 #include <cstdio>
 
 #include "editor/HexClipboard.h"
+#include "editor/ImageFormat.h"
 #include "editor/HexText.h"
 #include "editor/HexTextDump.h"
 #include "shell/HexEditorLook.h"
@@ -95,7 +96,10 @@ TXHexEdit::TXHexEdit(Session& session, QWidget* parent)
   Relayout();
 }
 
-TXHexEdit::~TXHexEdit() { document_.SetListener(nullptr); }
+TXHexEdit::~TXHexEdit() {
+  if (session_.CurrentHexEditor == &document_) session_.CurrentHexEditor = nullptr;
+  document_.SetListener(nullptr);
+}
 
 // --- Properties --------------------------------------------------------------------------
 
@@ -319,9 +323,9 @@ void TXHexEdit::SelectAll() {
 }
 
 bool TXHexEdit::ToggleInsertMode() {
-  HexDocument::SetInsertMode(!HexDocument::InsertMode());
-  if (OnChangeInputMode) OnChangeInputMode(*this, HexDocument::InsertMode());
-  return HexDocument::InsertMode();
+  session_.InsertMode = !session_.InsertMode;
+  if (OnChangeInputMode) OnChangeInputMode(*this, session_.InsertMode);
+  return session_.InsertMode;
 }
 
 TOffsetMode TXHexEdit::CycleOffsetMode() {
@@ -649,7 +653,7 @@ void TXHexEdit::TypeKey(QChar character) {
       return;
     }
     typing_ = true;
-    document_.TypeCharacter(static_cast<std::uint8_t>(code));
+    document_.TypeCharacter(static_cast<std::uint8_t>(code), session_.InsertMode);
     typing_ = false;
     digitCount_ = 0;
     return;
@@ -663,7 +667,8 @@ void TXHexEdit::TypeKey(QChar character) {
   static constexpr int kDigitsPerByte[] = {2, 3, 3, 8};
   const auto mode = static_cast<std::size_t>(hexMode_);
   typing_ = true;
-  const HexDocument::Typed typed = document_.TypeDigit(hextext::kDigitValue[code], kBase[mode], kDigitsPerByte[mode], digitCount_);
+  const HexDocument::Typed typed = document_.TypeDigit(hextext::kDigitValue[code], kBase[mode], kDigitsPerByte[mode],
+                                                       digitCount_, session_.InsertMode);
   typing_ = false;
   if (typed == HexDocument::Typed::TooLarge) session_.Ui().Beep();
 }
@@ -896,6 +901,7 @@ void TXHexEdit::contextMenuEvent(QContextMenuEvent* event) {
 void TXHexEdit::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
   RestartBlink();
+  session_.CurrentHexEditor = &document_;
   if (OnGetFocus) OnGetFocus(*this);
   ModifiedChanged(document_.Modified());
   const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
@@ -1021,9 +1027,7 @@ bool TXHexEdit::SaveWithDialog(bool askName) {
   const std::string initial = untitled ? std::string() : document_.FileName;
   // The overwrite question is the program's own (SaveImageFile).
   const std::string path =
-      saveDialog_ ? saveDialog_(initial)
-                  : ToStdString(QFileDialog::getSaveFileName(this, QString(), ToQString(initial), QString(), nullptr,
-                                                             QFileDialog::DontConfirmOverwrite));
+      ChosenSaveName(session_.Ui().AskSaveFileName({"", kImageSaveFilter, initial}), kImageSaveFilter);
   return !path.empty() && SaveBinaryFile(path);
 }
 

@@ -197,12 +197,9 @@ class TXHexEdit : public QAbstractScrollArea {
   void SwapBytes();
   bool CanClose() { return document_.CanClose(); }
   // Save (in place; a name is asked for an untitled document) or Save As (a name is
-  // always asked). False when the user cancelled the name or the save failed.
+  // always asked, through the session's save dialog). False when the user cancelled the
+  // name or the save failed.
   bool SaveWithDialog(bool askName);
-  // Asks for the name to save under, pre-filled with `initial`; empty when cancelled. A
-  // window or a test replaces Qt's file dialog.
-  using SaveDialog = std::function<std::string(const std::string& initial)>;
-  void SetSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
 
   // --- Events (all carry the control) ----------------------------------------------------
   std::function<void(TXHexEdit&, bool modified)> OnModified;
@@ -277,7 +274,6 @@ class TXHexEdit : public QAbstractScrollArea {
 
   Session& session_;
   HexDocument document_;
-  SaveDialog saveDialog_;
   std::unique_ptr<DocumentListener> listener_;
   HexLayout layout_;
   HexOffsetFormat offsetFormat_;

@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QTimer>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -20,7 +22,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "shell/FileFilter.h"
+#include "editor/ui/CompareForm.h"
+#include "session/SettingsKeys.h"
 #include "shell/GeneralError.h"
 #include "shell/HexEditorLook.h"
 #include "shell/QtEventPump.h"
@@ -68,7 +71,7 @@ std::string InBase(std::uint32_t value, int base, int digits) {
     return text;
   }
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, base == 16 ? "%0*x" : base == 8 ? "%0*o" : "%0*u", digits, value);
+  std::snprintf(buffer, sizeof buffer, base == 16 ? "%0*X" : base == 8 ? "%0*o" : "%0*u", digits, value);
   return buffer;
 }
 
@@ -83,10 +86,19 @@ std::optional<std::int64_t> ReadInBase(const QString& text, int base) {
 int OffsetBase(TOffsetMode mode) { return mode == omDec ? 10 : mode == omOctal ? 8 : 16; }
 int DataBase(THexMode mode) { return mode == hmDec ? 10 : mode == hmOctal ? 8 : mode == hmBin ? 2 : 16; }
 
+// The digits a box takes in a base, as many as the largest value needs: every offset of the
+// largest image, a byte.
+QString DigitsPattern(int base, int count) {
+  const char* digits = base == 16 ? "[0-9A-Fa-f]" : base == 10 ? "[0-9]" : base == 8 ? "[0-7]" : "[01]";
+  return QString("%1{0,%2}").arg(QLatin1String(digits)).arg(count);
+}
+int OffsetDigitCount(int base) { return base == 16 ? 8 : base == 10 ? 9 : 10; }
+int DataDigitCount(int base) { return base == 16 ? 2 : base == 2 ? 8 : 3; }
+
 }  // namespace
 
-THexEditForm::THexEditForm(Session& session, TMainForm& main)
-    : QWidget(nullptr, Qt::Window), session_(session), main_(main) {
+THexEditForm::THexEditForm(Session& session, TMainForm& main, TCompareForm& compare)
+    : QWidget(nullptr, Qt::Window), session_(session), main_(main), compare_(compare) {
   setObjectName("HexEditForm");
   setWindowTitle(kCaption);
   resize(760, 420);
@@ -185,32 +197,25 @@ void THexEditForm::BuildActions() {
   connect(hex, &QAction::triggered, this, [this, hex] {
     findHexMode_ = !findHexMode_;
     hex->setText(findHexMode_ ? "Hex" : "Text");
+    matchCase_->setEnabled(!findHexMode_);
     ShowFindBytes();
   });
   on(MakeAction("Save", "Save", false), [this](TXHexEdit&) { Save(*ActiveHexForm(), false); });
   on(MakeAction("SaveAs", "SaveAs", false), [this](TXHexEdit&) { Save(*ActiveHexForm(), true); });
   connect(MakeAction("Close", "Close", false), &QAction::triggered, this, Guarded(session_, [this] { CloseActive(); }));
   connect(MakeAction("New", "New", true), &QAction::triggered, this, Guarded(session_, [this] { Open(""); }));
-  connect(MakeAction("Open", "Open", true), &QAction::triggered, this, Guarded(session_, [this] {
-            bool readOnly = false;
-            std::string name;
-            if (openDialog_) {
-              name = openDialog_(readOnly);
-            } else {
-              QFileDialog dialog(this, "Open", QString(), QtFileFilter(TMainForm::kOpenFilter));
-              dialog.setOption(QFileDialog::DontUseNativeDialog);
-              dialog.setFileMode(QFileDialog::ExistingFile);
-              auto* readOnlyBox = new QCheckBox("Open as read-only", &dialog);
-              if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(readOnlyBox, grid->rowCount(), 0, 1, -1);
-              if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-                name = ToStdString(dialog.selectedFiles().front());
-                readOnly = readOnlyBox->isChecked();
-              }
-            }
-            if (name.empty() || !Open(name)) return;
-            ActiveHexForm()->XHexEdit1().SetReadOnly(readOnly);
-            UpdateStatus();
-          }));
+  connect(MakeAction("Open", "Open", true), &QAction::triggered, this, Guarded(session_, [this] { OpenBtnClick(); }));
+  connect(MakeAction("CompareFiles", "Compare Files", false), &QAction::triggered, this, [this] {
+    compare_.show();
+    compare_.raise();
+  });
+}
+
+void THexEditForm::OpenBtnClick() {
+  const FileDialogAnswer answer = session_.Ui().AskOpenFileName({"Open", TMainForm::kOpenFilter, "", true});
+  if (answer.fileName.empty() || !Open(answer.fileName)) return;
+  ActiveHexForm()->XHexEdit1().SetReadOnly(answer.readOnly);
+  UpdateStatus();
 }
 
 void THexEditForm::BuildMenu() {
@@ -243,6 +248,8 @@ void THexEditForm::BuildMenu() {
     fill->addAction(findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly));
   }
   add("SwapBytes");
+  editMenu_->addSeparator();
+  add("CompareFiles");
 }
 
 void THexEditForm::BuildStatusBar() {
@@ -294,6 +301,61 @@ void THexEditForm::BuildStatusBar() {
           }));
   connect(offsetBox_, &QLineEdit::returnPressed, this, Guarded(session_, [this] { OffsetEntered(); }));
   connect(dataBox_, &QLineEdit::returnPressed, this, Guarded(session_, [this] { DataEntered(); }));
+  offsetDigits_ = new QRegularExpressionValidator(offsetBox_);
+  offsetBox_->setValidator(offsetDigits_);
+  dataDigits_ = new QRegularExpressionValidator(dataBox_);
+  dataBox_->setValidator(dataDigits_);
+  WatchFocus(*offsetBox_);
+  WatchFocus(*dataBox_);
+}
+
+void THexEditForm::UpdateValidators(TXHexEdit& edit) {
+  const auto set = [](QRegularExpressionValidator& validator, const QString& pattern) {
+    if (validator.regularExpression().pattern() != pattern) validator.setRegularExpression(QRegularExpression(pattern));
+  };
+  const int offsetBase = OffsetBase(edit.OffsetMode());
+  set(*offsetDigits_, DigitsPattern(offsetBase, OffsetDigitCount(offsetBase)));
+  const int dataBase = DataBase(edit.HexMode());
+  set(*dataDigits_, DigitsPattern(dataBase, DataDigitCount(dataBase)));
+}
+
+void THexEditForm::WatchFocus(QLineEdit& box) {
+  box.installEventFilter(this);
+  BoxFocused(box, false);
+}
+
+void THexEditForm::BoxFocused(QLineEdit& box, bool focused) {
+  QPalette colours = box.palette();
+  colours.setColor(QPalette::Base, focused ? QColor(Qt::white) : palette().color(QPalette::Button));
+  box.setPalette(colours);
+  if (!focused) return;
+  // After the click that brought the focus has placed the cursor.
+  QTimer::singleShot(0, &box, [&box] { box.selectAll(); });
+}
+
+bool THexEditForm::eventFilter(QObject* watched, QEvent* event) {
+  const bool in = event->type() == QEvent::FocusIn;
+  if (!in && event->type() != QEvent::FocusOut) return QWidget::eventFilter(watched, event);
+  for (QLineEdit* box : {offsetBox_, dataBox_, findBox_, replaceBox_}) {
+    if (watched != box) continue;
+    BoxFocused(*box, in);
+    if (box == dataBox_) {
+      // The byte the box shows is the one it writes: it is selected while the box has the focus.
+      RunGuarded(session_, [this, in] {
+        OnActive([in](TXHexEdit& edit) {
+          HexDocument& image = edit.Document();
+          if (!in) {
+            image.ClearSelection();
+          } else if (image.Caret() < image.DataSize()) {
+            image.Select(image.Caret(), image.Caret());
+          }
+          edit.RedrawData();
+        });
+      });
+    }
+    if (box == findBox_ || box == replaceBox_) UpdateFindActions();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 namespace {
@@ -424,6 +486,13 @@ void THexEditForm::BuildFindBar() {
   replaceBox_ = box("ReplaceEdit", "Replace Data");
   button("Replace");
   button("All");
+  // Text searches ignore letter case unless asked; hexadecimal ones always compare exactly.
+  matchCase_ = new QCheckBox("Match Case", findBar_);
+  matchCase_->setObjectName("MatchCase");
+  matchCase_->setEnabled(!findHexMode_);
+  row->addWidget(matchCase_);
+  WatchFocus(*findBox_);
+  WatchFocus(*replaceBox_);
   findBar_->hide();
   connect(findBox_, &QLineEdit::textEdited, this, [this] { ReadFindBox(*findBox_, findBytes_); });
   connect(replaceBox_, &QLineEdit::textEdited, this, [this] { ReadFindBox(*replaceBox_, replaceBytes_); });
@@ -489,7 +558,6 @@ bool THexEditForm::Open(const std::string& fileName) {
   }
   edit.SetClientEdge(true);
   ApplyDisplay(edit, settings_.Display);
-  edit.SetSaveDialog([this](const std::string& initial) { return AskSaveName(initial); });
   if (fileName.empty()) {
     edit.NewImage(session_.NextUntitledName(), 0);
   } else if (!OpenImageFile(edit.Document(), session_.Ui(), fileName)) {
@@ -528,7 +596,10 @@ void THexEditForm::Connect(THexForm& form) {
   edit.OnChangeInputMode = [this](TXHexEdit&, bool insert) {
     findChild<QAction*>("Insert", Qt::FindDirectChildrenOnly)->setText(insert ? "Insert" : "Over");
   };
-  edit.OnGetFocus = [this, &form](TXHexEdit&) { pages_->setCurrentWidget(&form); };
+  edit.OnGetFocus = [this, &form](TXHexEdit& focused) {
+    pages_->setCurrentWidget(&form);
+    compare_.DocumentFocused(focused);
+  };
 }
 
 THexForm* THexEditForm::ActiveHexForm() const { return qobject_cast<THexForm*>(pages_->currentWidget()); }
@@ -548,8 +619,10 @@ bool THexEditForm::CloseActive() {
     return false;
   }
   if (!form->XHexEdit1().CanClose()) return false;
+  compare_.DocumentClosing(form->XHexEdit1());
   pages_->removeTab(pages_->indexOf(form));
   delete form;
+  if (DocumentCount() == 0) compare_.close();
   DocumentsChanged();
   return true;
 }
@@ -560,11 +633,7 @@ bool THexEditForm::CloseQuery() {
   return mayClose;
 }
 
-std::string THexEditForm::AskSaveName(const std::string& initial) {
-  if (saveDialog_) return saveDialog_(initial);
-  return ToStdString(QFileDialog::getSaveFileName(this, QString(), ToQString(initial), QtFileFilter(kSaveFilter), nullptr,
-                                                  QFileDialog::DontConfirmOverwrite));
-}
+bool THexEditForm::MatchCase() const { return findHexMode_ || matchCase_->isChecked(); }
 
 bool THexEditForm::Save(THexForm& form, bool askName) {
   const std::string before = form.Image().FileName;
@@ -580,7 +649,7 @@ void THexEditForm::PageCaption(THexForm& form) { pages_->setTabText(pages_->inde
 void THexEditForm::DocumentsChanged() {
   THexForm* form = ActiveHexForm();
   const bool open = form != nullptr;
-  for (const char* name : {"Close", "BytesPerLine", "Save", "SaveAs", "Print", "SelectAll"}) {
+  for (const char* name : {"Close", "BytesPerLine", "Save", "SaveAs", "Print", "SelectAll", "CompareFiles"}) {
     findChild<QAction*>(name, Qt::FindDirectChildrenOnly)->setEnabled(open);
   }
   statusBar_->setVisible(open);
@@ -628,6 +697,7 @@ void THexEditForm::UpdateStatus() {
   THexForm* form = ActiveHexForm();
   if (!form || form->Image().DataSize() == 0) return;
   TXHexEdit& edit = form->XHexEdit1();
+  UpdateValidators(edit);
   const HexDocument& image = edit.Document();
   const auto caret = static_cast<std::uint32_t>(image.Caret());
   const int offsetBase = OffsetBase(edit.OffsetMode());
@@ -683,6 +753,24 @@ void THexEditForm::DataEntered() {
 void THexEditForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!opening_ && DocumentCount() == 0) RunGuarded(session_, [this] { Open(""); });
+}
+
+void THexEditForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !isMaximized() || !main_.isVisible()) return;
+  // The main window is a bar across the top of the screen; a maximised editor fills the
+  // screen below it instead of covering it.
+  const QRect screen = (main_.screen() ? main_.screen() : this->screen())->availableGeometry();
+  const int top = std::max(screen.top(), main_.frameGeometry().bottom() + 1);
+  if (top >= screen.bottom()) return;
+  const QRect below(screen.left(), top, screen.width(), screen.bottom() - top + 1);
+  QTimer::singleShot(0, this, [this, below] {
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    // setGeometry places the client area; the frame goes around it.
+    const QRect frame = frameGeometry(), client = geometry();
+    setGeometry(below.adjusted(client.left() - frame.left(), client.top() - frame.top(),
+                               client.right() - frame.right(), client.bottom() - frame.bottom()));
+  });
 }
 
 bool THexEditForm::event(QEvent* event) {

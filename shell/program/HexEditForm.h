@@ -12,6 +12,9 @@
 #include "shell/DocumentWindow.h"
 #include "shell/program/HexForm.h"
 
+class QCheckBox;
+class QRegularExpressionValidator;
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -22,22 +25,22 @@ class QToolButton;
 
 namespace tormix {
 
+class TCompareForm;
 class TMainForm;
 
 // The hex editor window: every open image is a THexForm on a page of "PageControl1", the
 // active page's is ActiveHexForm. Its actions are found by the main window by their names
 // while the window is active; the Edit menu joins the main menu then. The status bar shows
 // the caret's offset and byte and the image's size; the hex editor settings ("HexEditor")
-// are applied to each document the window opens.
+// are applied to each document the window opens. The compare window hears of every
+// document that gains the focus or closes.
 class THexEditForm : public QWidget, public DocumentWindow, public Workspace {
   Q_OBJECT
 
  public:
   static constexpr const char* kCaption = "Korvelt Hex Editor";
-  static constexpr const char* kSaveFilter =
-      "All Files (*.*)|*.*|Binary Files (*.bin)|*.bin|Intel Hex Format (*.hex)|*.hex|Motorola S Format (*.s19)|*.s19";
 
-  THexEditForm(Session& session, TMainForm& main);
+  THexEditForm(Session& session, TMainForm& main, TCompareForm& compare);
   // Writes the settings and "HexWindow".
   ~THexEditForm() override;
 
@@ -58,13 +61,6 @@ class THexEditForm : public QWidget, public DocumentWindow, public Workspace {
   bool CloseActive();
   bool Save(THexForm& form, bool askName);
 
-  // The names the Open and Save commands ask for; a test replaces Qt's dialogs. Empty
-  // when cancelled.
-  using OpenDialog = std::function<std::string(bool& readOnly)>;
-  using SaveDialog = std::function<std::string(const std::string& initial)>;
-  void SetOpenDialog(OpenDialog dialog) { openDialog_ = std::move(dialog); }
-  void SetSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
-
   QMenu& EditMenu() const { return *editMenu_; }
 
   // The fonts, colours and numbers of the "HexEditor" settings: the documents opened from
@@ -80,6 +76,9 @@ class THexEditForm : public QWidget, public DocumentWindow, public Workspace {
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Maximised, the window stays below the main window.
+  void changeEvent(QEvent* event) override;
   // Shown by the user without a document: a new one, so the programmer panel is there.
   void showEvent(QShowEvent* event) override;
 
@@ -105,17 +104,21 @@ class THexEditForm : public QWidget, public DocumentWindow, public Workspace {
   void ReadFindBox(QLineEdit& box, std::vector<std::uint8_t>& bytes);
   void UpdateFindActions();
   void ShowFindBytes();
-  bool MatchCase() const { return findHexMode_ || matchCase_; }
-  std::string AskSaveName(const std::string& initial);
+  bool MatchCase() const;
+  void OpenBtnClick();
+  // The boxes' digits follow the control's modes.
+  void UpdateValidators(TXHexEdit& edit);
+  // A box of the status or find bar turns white while it has the focus.
+  void WatchFocus(QLineEdit& box);
+  void BoxFocused(QLineEdit& box, bool focused);
   // Runs `command` on the active document's control; nothing without a document.
   void OnActive(const std::function<void(TXHexEdit&)>& command);
 
   Session& session_;
   TMainForm& main_;
+  TCompareForm& compare_;
   HexEditorSettings settings_;
   bool opening_ = false;
-  OpenDialog openDialog_;
-  SaveDialog saveDialog_;
   QTabWidget* pages_ = nullptr;
   QLabel* emptyLabel_ = nullptr;
   QMenu* editMenu_ = nullptr;
@@ -124,6 +127,8 @@ class THexEditForm : public QWidget, public DocumentWindow, public Workspace {
   QLineEdit* offsetBox_ = nullptr;
   QToolButton* dataButton_ = nullptr;
   QLineEdit* dataBox_ = nullptr;
+  QRegularExpressionValidator* offsetDigits_ = nullptr;
+  QRegularExpressionValidator* dataDigits_ = nullptr;
   QToolButton* sizeButton_ = nullptr;
   QLineEdit* sizeBox_ = nullptr;
   QToolButton* insertButton_ = nullptr;
@@ -136,7 +141,7 @@ class THexEditForm : public QWidget, public DocumentWindow, public Workspace {
   QLineEdit* replaceBox_ = nullptr;
   std::vector<std::uint8_t> findBytes_, replaceBytes_;
   bool findHexMode_ = true;
-  bool matchCase_ = false;
+  QCheckBox* matchCase_ = nullptr;
 };
 
 }  // namespace tormix

@@ -5,6 +5,7 @@
 #include "analyser/ui/FindMarkerForm.h"
 #include "analyser/ui/PropertiesForm.h"
 #include "analyser/ui/RunAnlForm.h"
+#include "editor/ui/CompareForm.h"
 #include "editor/ui/HexDecForm.h"
 #include "shell/PendingWindows.h"
 #include "shell/calibrating.h"
@@ -34,10 +35,10 @@ std::unique_ptr<ProgramWindows> ProgramWindows::Create(Session& session) {
   windows->main_ = main.get();
   windows->windows_.push_back(std::move(main));
 
-  windows->Make<TCompareForm>();
+  TCompareForm* compare = windows->Make<TCompareForm>(session);
   targets.converter = windows->Make<THexDecForm>(session);
   windows->hexForm_ = windows->Make<THexForm>(session);
-  auto* hexEditor = windows->Make<THexEditForm>(session, *windows->main_);
+  auto* hexEditor = windows->Make<THexEditForm>(session, *windows->main_, *compare);
   targets.images = hexEditor;
   auto* analyser = windows->Make<TAnalyserForm>(session, *windows->main_);
   targets.recordings = analyser;

@@ -21,11 +21,6 @@ void Start(HexDocument& document, const Bytes& bytes, std::int32_t caret = 0) {
   document.GoToOffset(caret);
 }
 
-struct InsertModeGuard {
-  explicit InsertModeGuard(bool insert) { HexDocument::SetInsertMode(insert); }
-  ~InsertModeGuard() { HexDocument::SetInsertMode(false); }
-};
-
 TEST(HexEditing, TypingDigitsInEachCellMode) {
   struct Case {
     const char* name;
@@ -46,12 +41,11 @@ TEST(HexEditing, TypingDigitsInEachCellMode) {
       {"insert 1 2", 16, 2, true, {1, 2}, {0x12, 0, 0, 0}, 1, -1},
   };
   for (const Case& c : cases) {
-    InsertModeGuard mode(c.insert);
     HexDocument document;
     Start(document, {0, 0, 0});
     int digitCount = 0;
     for (std::size_t i = 0; i < c.digits.size(); ++i) {
-      const auto typed = document.TypeDigit(c.digits[i], c.base, c.digitsPerByte, digitCount);
+      const auto typed = document.TypeDigit(c.digits[i], c.base, c.digitsPerByte, digitCount, c.insert);
       EXPECT_EQ(typed == HexDocument::Typed::TooLarge, static_cast<int>(i) == c.tooLarge) << c.name << " digit " << i;
     }
     EXPECT_EQ(Image(document), c.image) << c.name;
@@ -64,7 +58,7 @@ TEST(HexEditing, TypingBehindTheLastByteGrowsTheImage) {
   HexDocument document;
   Start(document, {1, 2}, 2);
   int digitCount = 0;
-  document.TypeDigit(0xF, 16, 2, digitCount);
+  document.TypeDigit(0xF, 16, 2, digitCount, false);
   EXPECT_EQ(Image(document), (Bytes{1, 2, 0x0F}));
   document.History().Undo();
   EXPECT_EQ(Image(document), (Bytes{1, 2}));
@@ -75,7 +69,7 @@ TEST(HexEditing, ADigitOverASelectionReplacesItAndOneUndoBringsItBack) {
   Start(document, {1, 2, 3, 4, 5, 6});
   document.Select(1, 4);
   int digitCount = 0;
-  document.TypeDigit(7, 16, 2, digitCount);
+  document.TypeDigit(7, 16, 2, digitCount, false);
   EXPECT_EQ(Image(document), (Bytes{1, 7, 6}));
   EXPECT_EQ(digitCount, 1);
   EXPECT_FALSE(document.HasSelection());
@@ -87,9 +81,9 @@ TEST(HexEditing, ADigitOverASelectionReplacesItAndOneUndoBringsItBack) {
 TEST(HexEditing, TextCharactersAreWholeBytes) {
   HexDocument document;
   Start(document, {0, 0});
-  EXPECT_TRUE(document.TypeCharacter('A'));
-  EXPECT_TRUE(document.TypeCharacter(0xE9));
-  EXPECT_FALSE(document.TypeCharacter(0x09));  // no character
+  EXPECT_TRUE(document.TypeCharacter('A', false));
+  EXPECT_TRUE(document.TypeCharacter(0xE9, false));
+  EXPECT_FALSE(document.TypeCharacter(0x09, false));  // no character
   EXPECT_EQ(Image(document), (Bytes{'A', 0xE9}));
   EXPECT_EQ(document.Caret(), 2);
 }
@@ -100,8 +94,8 @@ TEST(HexEditing, ReadOnlyBlocksEveryEdit) {
   document.ReadOnly = true;
   document.Select(0, 3);
   int digitCount = 0;
-  EXPECT_EQ(document.TypeDigit(1, 16, 2, digitCount), HexDocument::Typed::Refused);
-  EXPECT_FALSE(document.TypeCharacter('x'));
+  EXPECT_EQ(document.TypeDigit(1, 16, 2, digitCount, false), HexDocument::Typed::Refused);
+  EXPECT_FALSE(document.TypeCharacter('x', false));
   EXPECT_FALSE(document.DeleteAtCaret());
   EXPECT_FALSE(document.Backspace());
   EXPECT_FALSE(document.Paste({9}));

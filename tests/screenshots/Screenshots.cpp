@@ -36,6 +36,7 @@
 #include "devices/eeprom/e2BasePanel.h"
 #include "devices/ui/ProgrammerView.h"
 #include "editor/HexDocument.h"
+#include "editor/ui/CompareForm.h"
 #include "editor/ui/HexDecForm.h"
 #include "editor/ui/XHexEdit.h"
 #include "shell/program/HexEditForm.h"
@@ -110,7 +111,8 @@ bool ShootFirstUse(TMainForm& main, const QDir& dir) {
   QtEventPump pump(session);
   Te2StatusForm statusForm(session);
   TMessageForm messageForm(session);
-  THexEditForm window(session, main);
+  TCompareForm compare(session);
+  THexEditForm window(session, main, compare);
   window.resize(1000, 560);
   window.show();
   TProgrammerFrameView& programmer = window.ActiveHexForm()->ProgrammerFrame1();
@@ -257,7 +259,8 @@ int main(int argc, char** argv) {
   }
   // The hex editor window: shown, it starts a document of its own; with one of counting
   // bytes beside its programmer panel; once the last document closed.
-  THexEditForm hexWindow(session, main);
+  TCompareForm compare(session);
+  THexEditForm hexWindow(session, main, compare);
   hexWindow.resize(1000, 520);
   hexWindow.show();
   HexDocument& document = *hexWindow.ActiveDocument();
@@ -268,6 +271,32 @@ int main(int argc, char** argv) {
   ok &= Shoot(hexWindow, dir, "hexeditor-window");
   for (const char* bar : {"FindBtn", "MonitorBtn"}) hexWindow.findChild<QToolButton*>(QString::fromLatin1(bar))->click();
   ok &= Shoot(hexWindow, dir, "hexeditor-window-bars");
+  // The compare window over this document and a second one that differs in a few bytes.
+  hexWindow.findChild<QAction*>(QStringLiteral("CompareFiles"))->trigger();
+  compare.move(860, 80);
+  // Each side chosen as the user does: a click on its field, then into a document; the
+  // compare window's activation between them ends the first side's wait.
+  const auto activate = [&compare] {
+    for (const QEvent::Type type : {QEvent::WindowDeactivate, QEvent::WindowActivate}) {
+      QEvent activation(type);
+      QCoreApplication::sendEvent(&compare, &activation);
+    }
+  };
+  compare.FieldClicked(0);
+  compare.DocumentFocused(hexWindow.ActiveHexForm()->XHexEdit1());
+  hexWindow.Open("");
+  activate();
+  HexDocument& second = *hexWindow.ActiveDocument();
+  second.SetLastAddress(0x1FF);
+  for (std::int32_t offset = 0; offset <= 0x1FF; ++offset) second.SetByte(offset, static_cast<std::uint8_t>(offset % 0x7F));
+  compare.FieldClicked(1);
+  compare.DocumentFocused(hexWindow.ActiveHexForm()->XHexEdit1());
+  activate();
+  compare.CompareBtnClick();
+  compare.raise();
+  ok &= Shoot(compare, dir, "compare-window");
+  second.SetModified(false);
+  ok &= hexWindow.CloseActive();
   document.SetModified(false);
   ok &= hexWindow.CloseActive();
   ok &= Shoot(hexWindow, dir, "hexeditor-window-empty");

@@ -108,7 +108,8 @@ TEST_F(OptionsWindowTest, ABadUndoLimitBeepsFocusesItAndKeepsTheDialogOpen) {
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialogs().Beeps(), 1);
     EXPECT_EQ(Child<QTabWidget>(dialog, "PageControl1").currentWidget()->objectName(), "HexEditorTab");
-    EXPECT_EQ(QApplication::focusWidget(), &Edit("UndoLimitEdit"));
+    // The focus arrives with the window system's next events, later on a loaded machine.
+    EXPECT_TRUE(fixtures::PumpUntil([&] { return QApplication::focusWidget() == &Edit("UndoLimitEdit"); }));
   });
   EXPECT_EQ(targets_->applied, 0);
   EXPECT_EQ(session().portSettings.CycleTime, 1000u);

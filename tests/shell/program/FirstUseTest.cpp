@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "editor/IntelHex.h"
+#include "editor/ui/CompareForm.h"
 #include "shell/e2Main.h"
 #include "shell/program/HexEditForm.h"
 #include "tests/support/TempDirectory.h"
@@ -41,7 +42,8 @@ class FirstUseTest : public fixtures::GuiTest {
 };
 
 TEST_F(FirstUseTest, ReadEditProgramVerifyAndSaveA24C02) {
-  THexEditForm window(session(), main_);
+  TCompareForm compare(session());
+  THexEditForm window(session(), main_, compare);
   window.resize(1000, 520);
   window.show();  // Window > Programmer
   ASSERT_EQ(window.DocumentCount(), 1);
@@ -73,7 +75,7 @@ TEST_F(FirstUseTest, ReadEditProgramVerifyAndSaveA24C02) {
 
   // Saved under a name with the Intel HEX extension: another reader gets the same bytes.
   const std::string path = dir_.File("24c02.hex");
-  window.SetSaveDialog([&](const std::string&) { return path; });
+  dialogs().AnswerFile(path);
   fixtures::Child<QAction>(window, "SaveAs").trigger();
   EXPECT_FALSE(image.Modified());
   std::ifstream file(path, std::ios::binary);

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QScreen>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
@@ -11,6 +18,8 @@
 #include <iterator>
 
 #include "session/HardwareBusy.h"
+#include "editor/ImageFormat.h"
+#include "editor/ui/CompareForm.h"
 #include "session/SettingsKeys.h"
 #include "shell/e2Main.h"
 #include "shell/program/HexEditForm.h"
@@ -36,11 +45,7 @@ class HexEditWindowTest : public fixtures::GuiTest {
     session().portSettings.PrinterPortAddress = 0x378;
     session().portSettings.ComPortAddress = 0x2F8;
     EXPECT_TRUE(main_.FormCreate());
-    window_ = std::make_unique<THexEditForm>(session(), main_);
-    window_->SetSaveDialog([this](const std::string& initial) {
-      asked_.push_back(initial);
-      return nextName_;
-    });
+    window_ = std::make_unique<THexEditForm>(session(), main_, compare_);
   }
 
   THexEditForm& Window() { return *window_; }
@@ -56,20 +61,28 @@ class HexEditWindowTest : public fixtures::GuiTest {
     image.GoToOffset(0);
     return Active();
   }
+  // Types into the box (which takes only the digits of its mode) and presses Enter.
   void Enter(QLineEdit& box, const QString& text) {
-    box.setText(text);
+    box.clear();
+    QTest::keyClicks(&box, text);
     QTest::keyClick(&box, Qt::Key_Return);
+  }
+
+  // The names the save dialog was opened with.
+  std::vector<std::string> Asked() {
+    std::vector<std::string> names;
+    for (const FileDialogRequest& request : dialogs().FileRequests()) names.push_back(request.fileName);
+    return names;
   }
 
   MainWindowTargets targets_;
   TMainForm main_{session(), targets_};
+  TCompareForm compare_{session()};
   fixtures::TempDirectory dir_;
-  std::string nextName_;
-  std::vector<std::string> asked_;
   std::unique_ptr<THexEditForm> window_;
 };
 
-const char* const kDocumentActions[] = {"Close", "BytesPerLine", "Save", "SaveAs", "Print", "SelectAll"};
+const char* const kDocumentActions[] = {"Close", "BytesPerLine", "Save", "SaveAs", "Print", "SelectAll", "CompareFiles"};
 const char* const kSelectionActions[] = {"Copy", "Cut", "CopyAsText", "Delete", "00h", "FFh", "SwapBytes"};
 
 TEST_F(HexEditWindowTest, DocumentsGetUntitledNamesAndTheActionsFollowThem) {
@@ -83,7 +96,7 @@ TEST_F(HexEditWindowTest, DocumentsGetUntitledNamesAndTheActionsFollowThem) {
   for (QAction* item : Window().EditMenu().actions()) menu << (item->isSeparator() ? "-" : item->text());
   EXPECT_EQ(menu, (QStringList{"Undo", "Redo", "-", "Cut", "Copy", "Copy As Text", "Paste", "Paste Hex", "Delete",
                                "Select All", "-", "Find Previous ", "Find Next", "Replace", "Replace All", "-",
-                               "Fill In", "Swap Bytes"}));
+                               "Fill In", "Swap Bytes", "-", "Compare Files"}));
 
   ASSERT_TRUE(Window().Open(""));
   ASSERT_TRUE(Window().Open(""));
@@ -129,22 +142,24 @@ TEST_F(HexEditWindowTest, DocumentsGetUntitledNamesAndTheActionsFollowThem) {
 TEST_F(HexEditWindowTest, SavingAnUntitledDocumentAsksForANameAndWritesTheFormatOfItsExtension) {
   NewDocument({0x12, 0x34});
   Active().Document().SetModified(true);
-  nextName_ = dir_.File("image.hex");
+  // A name typed without extension takes the chosen filter's: the third is Intel HEX.
+  dialogs().AnswerFile(FileDialogAnswer{dir_.File("image"), 3});
   Action("Save").trigger();
-  EXPECT_EQ(asked_, std::vector<std::string>{""});
-  EXPECT_EQ(ReadAll(nextName_).substr(0, 1), ":");
+  EXPECT_EQ(Asked(), std::vector<std::string>{""});
+  EXPECT_EQ(dialogs().FileRequests().back().filter, kImageSaveFilter);
+  EXPECT_EQ(ReadAll(dir_.File("image.hex")).substr(0, 1), ":");
   EXPECT_FALSE(Active().Document().Modified());
   EXPECT_EQ(fixtures::Child<QTabWidget>(Window(), "PageControl1").tabText(0), "image");
-  EXPECT_EQ(main_.RecentFiles().Names().front(), nextName_);
+  EXPECT_EQ(main_.RecentFiles().Names().front(), dir_.File("image.hex"));
 
   // Save As pre-fills the name; over an existing file the program asks once, and a No
   // leaves both the file and the document's state alone.
   WriteAll(dir_.File("other.bin"), "keep");
-  nextName_ = dir_.File("other.bin");
+  dialogs().AnswerFile(dir_.File("other.bin"));
   Active().Document().SetModified(true);
   dialogs().Answer(DialogButton::No);
   Action("SaveAs").trigger();
-  EXPECT_EQ(asked_.back(), dir_.File("image.hex"));
+  EXPECT_EQ(Asked().back(), dir_.File("image.hex"));
   EXPECT_EQ(dialogs().Texts(), std::vector<std::string>{"File Exists. Overwrite?"});
   EXPECT_EQ(ReadAll(dir_.File("other.bin")), "keep");
   EXPECT_TRUE(Active().Document().Modified());
@@ -172,7 +187,7 @@ TEST_F(HexEditWindowTest, ADocumentStaysOpenUnlessItsChangesWereSavedOrGivenUp) 
       NewDocument({0xAB});
       Active().Document().SetModified(true);
       for (DialogButton answer : c.answers) dialogs().Answer(answer);
-      nextName_ = c.saveName.empty() ? "" : dir_.File(c.saveName);
+      if (!c.saveName.empty()) dialogs().AnswerFile(dir_.File(c.saveName));
       EXPECT_EQ(atExit ? Window().CloseQuery() : Window().CloseActive(), c.closes);
       EXPECT_EQ(Window().DocumentCount(), atExit || !c.closes ? 1 : 0);
       EXPECT_EQ(ReadAll(dir_.File("exists.bin")), c.closes && !c.saveName.empty() ? std::string(1, '\xAB') : "old");
@@ -201,15 +216,23 @@ TEST_F(HexEditWindowTest, ADocumentDoesNotCloseWhileTheHardwareIsBusy) {
 TEST_F(HexEditWindowTest, TheDataBoxShowsTheCaretByteInEachBaseAndWritesAnUndoableByte) {
   TXHexEdit& edit = NewDocument({0xA5, 0x00});
   auto& dataButton = fixtures::Child<QToolButton>(Window(), "DataBtn");
-  const char* const shown[] = {"a5", "165", "245", "10100101"};
+  const char* const shown[] = {"A5", "165", "245", "10100101"};
   for (const char* text : shown) {
     Window().ActiveHexForm()->XHexEdit1().GoToOffset(0);
     EXPECT_EQ(Box("DataEdit").text().toStdString(), text);
     dataButton.click();
   }
-  // Back to hexadecimal: a number too big or no number beeps.
-  for (const char* bad : {"1ff", "zz"}) Enter(Box("DataEdit"), bad);
+  // Back to hexadecimal: the box takes two hexadecimal digits; no number beeps, and so
+  // does a decimal number too big for a byte.
+  Box("DataEdit").clear();
+  QTest::keyClicks(&Box("DataEdit"), "1fz3");
+  EXPECT_EQ(Box("DataEdit").text(), "1f");
+  Enter(Box("DataEdit"), "zz");
+  dataButton.click();
+  Enter(Box("DataEdit"), "999");
+  for (int i = 0; i < 3; ++i) dataButton.click();
   EXPECT_EQ(dialogs().Beeps(), 2);
+  EXPECT_EQ(edit.Document().GetByte(0), 0xA5);
   Enter(Box("DataEdit"), "3c");
   EXPECT_EQ(edit.Document().GetByte(0), 0x3C);
   EXPECT_EQ(edit.Document().Caret(), 1);
@@ -233,7 +256,8 @@ TEST_F(HexEditWindowTest, TheOffsetBoxSelectsAByteOfTheImage) {
   Enter(Box("OffsetEdit"), "ffff");  // beyond the image: its last byte
   EXPECT_EQ(edit.Document().SelectionStart(), 3);
   EXPECT_EQ(edit.Document().SelectionEnd(), 3);
-  Enter(Box("OffsetEdit"), "x");
+  Enter(Box("OffsetEdit"), "x");  // refused as it is typed: nothing to read
+  EXPECT_EQ(Box("OffsetEdit").text(), "");
   EXPECT_EQ(dialogs().Beeps(), 1);
   EXPECT_EQ(Box("SizeEdit").text(), "000004h");
 }
@@ -274,6 +298,22 @@ TEST_F(HexEditWindowTest, TheFindBoxTakesWholeHexadecimalBytesAndReplaceAllNever
   EXPECT_EQ(std::vector<std::uint8_t>(image.Data(), image.Data() + image.DataSize()),
             (std::vector<std::uint8_t>{0x41, 0x41, 0x12, 0x34, 0x41, 0x41}));
   EXPECT_EQ(dialogs().Texts().back(), "String or Hex Data not Found");
+
+  // Text searches ignore letter case unless Match Case is ticked; it has no say in
+  // hexadecimal mode, where bytes compare exactly.
+  auto& matchCase = fixtures::Child<QCheckBox>(Window(), "MatchCase");
+  EXPECT_FALSE(matchCase.isEnabled());
+  Action("Hex").trigger();
+  ASSERT_TRUE(matchCase.isEnabled());
+  type(find, "a");
+  edit.GoToOffset(0);
+  Action("Next").trigger();
+  EXPECT_EQ(edit.Document().SelectionStart(), 1) << "a finds A";
+  matchCase.setChecked(true);
+  const std::size_t boxes = dialogs().Texts().size();
+  Action("Next").trigger();
+  EXPECT_EQ(dialogs().Texts().size(), boxes + 1) << "a no longer finds A";
+  Action("Hex").trigger();
 }
 
 TEST_F(HexEditWindowTest, TheMonitorReadsTheBytesAtTheCaretInEachLengthAndOrder) {
@@ -309,7 +349,7 @@ TEST_F(HexEditWindowTest, TheMonitorReadsTheBytesAtTheCaretInEachLengthAndOrder)
 TEST_F(HexEditWindowTest, TheSettingsApplyToDocumentsOpenedAfterThemAndAreWrittenAtTheEnd) {
   const std::string section = std::string(kSettingsKey) + "\\HexEditor";
   settings().Write(Hive::CurrentUser, section, "BytePerLine", std::int64_t{16});
-  window_ = std::make_unique<THexEditForm>(session(), main_);
+  window_ = std::make_unique<THexEditForm>(session(), main_, compare_);
   ASSERT_TRUE(Window().Open(""));
   EXPECT_EQ(Active().BytesPerLine(), 16);
   EXPECT_EQ(Active().MaxUndo(), 25);
@@ -328,6 +368,104 @@ TEST_F(HexEditWindowTest, AFileThatIsNoIntelHexOpensAsItsBytesAndAMissingOneIsNo
   EXPECT_FALSE(Window().OpenDocument(dir_.File("missing.bin")));
   EXPECT_EQ(Window().DocumentCount(), 1);
   EXPECT_EQ(dialogs().Texts(), std::vector<std::string>{"I/O Error "});
+}
+
+// The focus as the control gets it when the user clicks into it.
+void Focus(TXHexEdit& edit) {
+  QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+  QCoreApplication::sendEvent(&edit, &in);
+}
+
+void Send(QWidget& window, QEvent::Type type) {
+  QEvent event(type);
+  QCoreApplication::sendEvent(&window, &event);
+}
+
+TEST_F(HexEditWindowTest, TheCompareWindowTakesTheDocumentsTheUserClicksAndForgetsThoseThatClose) {
+  TXHexEdit& first = NewDocument({1, 2, 3, 4, 5});
+  first.Document().FileName = "first.bin";
+  TXHexEdit& second = NewDocument({1, 9, 3});
+  Action("CompareFiles").trigger();
+  ASSERT_TRUE(compare_.isVisible());
+  auto& field1 = fixtures::Child<QLabel>(compare_, "FileName1");
+  auto& field2 = fixtures::Child<QLabel>(compare_, "FileName2");
+  auto& button = fixtures::Child<QPushButton>(compare_, "CompareBtn");
+  EXPECT_FALSE(button.isEnabled());
+
+  // A click on a name field of the inactive window: the activation it brings comes first,
+  // so the side still waits for the document clicked next.
+  Send(compare_, QEvent::WindowDeactivate);
+  QTest::mouseClick(&field1, Qt::LeftButton);
+  Send(compare_, QEvent::WindowActivate);
+  EXPECT_EQ(field1.text(), " Click a File");
+  Send(compare_, QEvent::WindowDeactivate);
+  Focus(first);
+  EXPECT_EQ(field1.text(), "first.bin");
+  EXPECT_FALSE(button.isEnabled());
+  QTest::mouseClick(&field2, Qt::LeftButton);
+  Send(compare_, QEvent::WindowActivate);
+  Send(compare_, QEvent::WindowDeactivate);
+  Focus(second);
+  EXPECT_EQ(field2.text(), "Untitled2");
+  EXPECT_EQ(compare_.Sides().Side(0), &first.Document()) << "side 1 stopped waiting at the activation";
+  ASSERT_TRUE(button.isEnabled());
+  QTest::mouseClick(&button, Qt::LeftButton);
+  auto& list = fixtures::Child<QListWidget>(compare_, "ListBox1");
+  ASSERT_EQ(list.count(), 1);
+  EXPECT_EQ(list.item(0)->text(), "000001:    02     09");
+  EXPECT_TRUE(list.isEnabled());
+  EXPECT_EQ(fixtures::Child<QStatusBar>(compare_, "StatusBar1").currentMessage(), "Differences : 1");
+
+  // The control with the focus is the program's current hex editor, until it goes.
+  EXPECT_EQ(session().CurrentHexEditor, &second.Document());
+
+  // The active document (the second) closes: its side is cleared.
+  Action("Close").trigger();
+  EXPECT_EQ(field2.text(), "");
+  EXPECT_EQ(field1.text(), "first.bin");
+  EXPECT_FALSE(button.isEnabled());
+  EXPECT_TRUE(compare_.isVisible());
+  EXPECT_TRUE(Action("CompareFiles").isEnabled());
+  // The last one closes the compare window and disables its command.
+  Action("Close").trigger();
+  EXPECT_FALSE(compare_.isVisible());
+  EXPECT_FALSE(Action("CompareFiles").isEnabled());
+  EXPECT_EQ(compare_.Sides().Side(0), nullptr);
+  EXPECT_EQ(session().CurrentHexEditor, nullptr);
+}
+
+TEST_F(HexEditWindowTest, MaximisedTheWindowTakesTheScreenBelowTheMainWindow) {
+  main_.setGeometry(0, 0, 800, 40);
+  main_.show();
+  Window().showMaximized();
+  const int below = main_.frameGeometry().bottom() + 1;
+  ASSERT_TRUE(fixtures::PumpUntil([&] { return !Window().isMaximized() && Window().frameGeometry().top() == below; }))
+      << Window().frameGeometry().top();
+  const QRect screen = Window().screen()->availableGeometry();
+  EXPECT_EQ(Window().frameGeometry().bottom(), screen.bottom());
+  EXPECT_EQ(Window().frameGeometry().width(), screen.width());
+  main_.hide();
+}
+
+TEST_F(HexEditWindowTest, OpenAsksThroughTheDialogsAndTheReadOnlyBoxMarksTheDocument) {
+  WriteAll(dir_.File("image.bin"), "AB");
+  dialogs().AnswerFile(FileDialogAnswer{dir_.File("image.bin"), 1, true});
+  Action("Open").trigger();
+  ASSERT_EQ(dialogs().FileRequests().size(), 1u);
+  EXPECT_TRUE(dialogs().FileRequests()[0].offerReadOnly);
+  ASSERT_EQ(Window().DocumentCount(), 1);
+  EXPECT_TRUE(Active().ReadOnly());
+  EXPECT_EQ(Window().windowTitle().toStdString(), dir_.File("image.bin") + " - Read Only");
+  Action("Open").trigger();  // cancelled
+  EXPECT_EQ(Window().DocumentCount(), 1);
+
+  // One insert mode for every document of the program.
+  NewDocument({0});
+  Action("Insert").trigger();
+  EXPECT_TRUE(session().InsertMode);
+  EXPECT_EQ(Action("Insert").text(), "Insert");
+  Action("Insert").trigger();
+  EXPECT_FALSE(session().InsertMode);
 }
 
 }  // namespace
