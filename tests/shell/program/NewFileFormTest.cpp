@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "editor/ui/CompareForm.h"
 #include "shell/e2Main.h"
 #include "shell/program/HexEditForm.h"
 #include "shell/program/NewFileForm.h"
@@ -54,7 +55,8 @@ class NewFileFormTest : public fixtures::GuiTest {
 
   MainWindowTargets targets_;
   TMainForm main_{session(), targets_};
-  THexEditForm images_{session(), main_};
+  TCompareForm compare_{session()};
+  THexEditForm images_{session(), main_, compare_};
   CountingWindow recordings_;
   CountingWindow scripts_;
   TNewFileForm form_{session(), targets_};
