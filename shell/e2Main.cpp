@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
@@ -385,11 +384,7 @@ void TMainForm::OpenFile(const std::string& name) {
 void TMainForm::NewItemClick() { ShowModal(targets_.newFile); }
 
 void TMainForm::OpenItemClick() {
-  const QString filter = QtFileFilter(kOpenFilter);
-  const std::string name = openDialog_ ? openDialog_(filter)
-                                       : ToStdString(QFileDialog::getOpenFileName(
-                                             this, "Open", QString(), filter, nullptr,
-                                             QFileDialog::HideNameFilterDetails));
+  const std::string name = session_.Ui().AskOpenFileName({"Open", kOpenFilter, {}, false}).fileName;
   if (!name.empty()) OpenFile(name);
 }
 

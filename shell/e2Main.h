@@ -97,10 +97,6 @@ class TMainForm : public QMainWindow {
   // The height the window keeps whatever the user does: the menu bar and the tool bars.
   int PinnedHeight() const;
 
-  // The file the Open command asks for; a test replaces the dialog. Empty when cancelled.
-  using OpenDialog = std::function<std::string(const QString& filter)>;
-  void SetOpenDialog(OpenDialog dialog) { openDialog_ = std::move(dialog); }
-
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
@@ -138,7 +134,6 @@ class TMainForm : public QMainWindow {
   bool created_ = false;
   RecentFileList recentFiles_;
   std::array<QAction*, RecentFileList::kSlots> recentItems_{};
-  OpenDialog openDialog_;
 
   QMenu* fileMenu_ = nullptr;
   QMenu* toolsMenu_ = nullptr;

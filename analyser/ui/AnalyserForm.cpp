@@ -4,7 +4,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QEvent>
-#include <QFileDialog>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -336,15 +335,9 @@ bool TAnalyserForm::OpenRecording(const std::string& fileName) {
 }
 
 std::string TAnalyserForm::AskSaveName(const std::string& initial) {
-  if (saveDialog_) return saveDialog_(initial);
-  QFileDialog dialog(this, QStringLiteral("Save As"), ToQString(initial));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("ltf"));
-  dialog.setNameFilter(QStringLiteral("Analyser File (*.ltf);;All Files (*)"));
-  // The recording's own "File Exists. Overwrite?" is the one question.
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return ToStdString(dialog.selectedFiles().front());
+  // The recording's own "File Exists. Overwrite?" is the one question the dialog leads to.
+  static constexpr const char* kFilter = "Analyser File (*.ltf)|*.ltf|All Files (*.*)|*.*";
+  return ChosenSaveName(session_.Ui().AskSaveFileName({"Save As", kFilter, initial, false}), kFilter);
 }
 
 bool TAnalyserForm::Save(TanlForm& page, bool askName) {

@@ -89,11 +89,6 @@ class TAnalyserForm : public QMainWindow, public DocumentWindow {
   void SetRunForm(TRunAnlForm* form);
   void SetDialogs(TanlPropForm* properties, TChangeSampleForm* changeSample, TFindMarkerForm* findMarker);
 
-  // The name Save and Save As ask for (the initial one for Save As); a test replaces Qt's
-  // dialog. Empty when cancelled.
-  using SaveDialog = std::function<std::string(const std::string& initial)>;
-  void SetSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
-
   QMenu& EditMenu() const { return *editMenu_; }
   QMenu& ViewMenu() const { return *viewMenu_; }
   QMenu& AnalyserMenu() const { return *analyserMenu_; }
@@ -130,7 +125,6 @@ class TAnalyserForm : public QMainWindow, public DocumentWindow {
   QPointer<TanlPropForm> properties_;
   QPointer<TChangeSampleForm> changeSample_;
   QPointer<TFindMarkerForm> findMarker_;
-  SaveDialog saveDialog_;
   QMenu* editMenu_ = nullptr;
   QMenu* viewMenu_ = nullptr;
   QMenu* analyserMenu_ = nullptr;

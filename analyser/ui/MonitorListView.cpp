@@ -1,7 +1,6 @@
 #include "analyser/ui/MonitorListView.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QMenu>
 
 #include "shell/GeneralError.h"
@@ -56,16 +55,8 @@ void TMonitorListView::ClearList() {
 }
 
 void TMonitorListView::SaveList() {
-  std::string name;
-  if (saveDialog_) {
-    name = saveDialog_();
-  } else {
-    QFileDialog dialog(this, QStringLiteral("Save"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.setNameFilter(QStringLiteral("Text Files (*.txt);;All Files (*)"));
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) name = ToStdString(dialog.selectedFiles().front());
-  }
+  static constexpr const char* kFilter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
+  const std::string name = ChosenSaveName(session_.Ui().AskSaveFileName({"Save", kFilter, {}, false}), kFilter);
   if (name.empty()) return;
   const FileResult result = panel_.SaveList(name);
   if (!result) session_.Ui().ShowGeneralError(result.problem);

@@ -23,9 +23,6 @@ class TMonitorListView : public QListView {
   // Shows the panel's lines again (after a run, a clear, a script's line).
   void Refresh();
 
-  // The name "Save" writes the list to; a test replaces Qt's dialog. Empty when cancelled.
-  using SaveDialog = std::function<std::string()>;
-  void SetSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
 
   void ClearList();
   void SaveList();
@@ -41,7 +38,6 @@ class TMonitorListView : public QListView {
   Session& session_;
   MonitorPanel& panel_;
   QStringListModel model_;
-  SaveDialog saveDialog_;
 };
 
 }  // namespace tormix

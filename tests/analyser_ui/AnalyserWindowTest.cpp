@@ -50,13 +50,6 @@ class AnalyserWindowTest : public fixtures::GuiTest {
       window_ = std::make_unique<TAnalyserForm>(session(), main_);
       targets_.recordings = window_.get();
       window_->SetRunForm(&runForm_);
-      window_->SetSaveDialog([this](const std::string& initial) {
-        asked_.push_back(initial);
-        if (names_.empty()) return std::string();
-        std::string name = names_.front();
-        names_.pop_front();
-        return name;
-      });
     }
     return *window_;
   }
@@ -100,8 +93,12 @@ class AnalyserWindowTest : public fixtures::GuiTest {
   TMainForm main_{session(), targets_};
   TRunAnlForm runForm_{session()};
   std::unique_ptr<TAnalyserForm> window_;
-  std::deque<std::string> names_;   // what the save dialog answers, in turn ("" cancels)
-  std::vector<std::string> asked_;  // the names it started with
+  // The names the save dialogs started with.
+  std::vector<std::string> Asked() {
+    std::vector<std::string> names;
+    for (const FileDialogRequest& request : dialogs().FileRequests()) names.push_back(request.fileName);
+    return names;
+  }
   fixtures::TempDirectory dir_;
 };
 
@@ -212,13 +209,13 @@ TEST_F(AnalyserWindowTest, TheMonitorListSelectsTheEventsOfTheLineClickedAndADou
 
   // "Save" writes the lines; a failed write shows the general error box.
   const std::string saved = dir_.File("lines.txt");
-  list.SetSaveDialog([&] { return saved; });
+  dialogs().AnswerFile(saved);
   fixtures::Child<QAction>(list, "SaveListItem").trigger();
   std::ifstream text(saved);
   std::string first;
   std::getline(text, first);
   EXPECT_EQ(first, "00000   Start      A0  Ack ");
-  list.SetSaveDialog([&] { return dir_.File("no-such-folder/lines.txt"); });
+  dialogs().AnswerFile(dir_.File("no-such-folder/lines.txt"));
   fixtures::Child<QAction>(list, "SaveListItem").trigger();
   ASSERT_EQ(dialogs().Shown().size(), 1u);
   EXPECT_EQ(dialogs().Shown()[0].caption, "General Error");
@@ -241,7 +238,7 @@ TEST_F(AnalyserWindowTest, TheCloseQuestionKeepsAPageWhoseSaveDidNotHappen) {
   dialogs().Answer(DialogButton::Yes);
   EXPECT_FALSE(Window().ClosePage(page));
   EXPECT_EQ(Window().PageCount(), 1);
-  EXPECT_EQ(asked_, std::vector<std::string>{""}) << "an untitled page asks for a name";
+  EXPECT_EQ(Asked(), std::vector<std::string>{""}) << "an untitled page asks for a name";
   dialogs().Answer(DialogButton::Yes);
   EXPECT_FALSE(Window().CloseQuery());
   ASSERT_EQ(dialogs().Shown().size(), 2u);
@@ -253,7 +250,7 @@ TEST_F(AnalyserWindowTest, TheCloseQuestionKeepsAPageWhoseSaveDidNotHappen) {
   // Yes onto an existing file whose overwrite is refused: still nothing lost.
   const std::string existing = dir_.File("kept.ltf");
   std::ofstream(existing) << "old";
-  names_ = {existing};
+  dialogs().AnswerFile(existing);
   dialogs().Answer(DialogButton::Yes);
   dialogs().Answer(DialogButton::No);
   EXPECT_FALSE(Window().CloseQuery());
@@ -271,7 +268,7 @@ TEST_F(AnalyserWindowTest, TheCaptionShowsModifiedUntilTheSaveAndSaveAsOntoAFile
   TanlForm& page = Active();
   EXPECT_EQ(WindowCaption(), "Untitled1 - Modified");
   const std::string first = dir_.File("first.ltf");
-  names_ = {first};
+  dialogs().AnswerFile(first);
   Action("SaveAction").trigger();
   EXPECT_EQ(WindowCaption(), first);
   EXPECT_EQ(page.windowTitle(), "first");
@@ -283,11 +280,11 @@ TEST_F(AnalyserWindowTest, TheCaptionShowsModifiedUntilTheSaveAndSaveAsOntoAFile
   // written and the name stays.
   const std::string other = dir_.File("other.ltf");
   std::ofstream(other) << "other";
-  names_ = {other};
+  dialogs().AnswerFile(other);
   dialogs().Answer(DialogButton::No);
   page.Events().SetModified(true);
   Action("SaveAsAction").trigger();
-  EXPECT_EQ(asked_.back(), first);
+  EXPECT_EQ(Asked().back(), first);
   EXPECT_EQ(dialogs().Texts().back(), "File Exists. Overwrite?");
   EXPECT_EQ(std::filesystem::file_size(other), 5u);
   EXPECT_EQ(page.Events().FileName, first);
@@ -364,10 +361,10 @@ TEST_F(AnalyserWindowTest, ABrokenFileOpensAsAnUntitledEmptyPageAndAGoodOneRunsI
   EXPECT_EQ(Active().Events().FileName, "Untitled1");
   EXPECT_EQ(Active().Events().CycleTime, 1000u);
   EXPECT_EQ(Active().Events().InputName(3), "Input4");
-  names_ = {dir_.File("saved.ltf")};
+  dialogs().AnswerFile(dir_.File("saved.ltf"));
   Active().Events().SetModified(true);
   EXPECT_TRUE(Window().Save(Active(), false)) << "an untitled page asks for its name";
-  EXPECT_EQ(asked_.size(), 1u);
+  EXPECT_EQ(Asked().size(), 1u);
 
   main_.OpenFile(good);  // the main window routes ".LTF" here
   ASSERT_EQ(Window().PageCount(), 2);

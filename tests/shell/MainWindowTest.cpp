@@ -15,6 +15,7 @@
 #include "session/WindowBounds.h"
 #include "shell/HelpForm.h"
 #include "shell/about.h"
+#include "shell/FileFilter.h"
 #include "shell/e2Main.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/gui/GuiTest.h"
@@ -241,16 +242,15 @@ TEST_F(MainWindowTest, FilesGoToTheWindowOfTheirKind) {
   EXPECT_EQ(images_.opened.size() + recordings_.opened.size() + scripts_.opened.size(), std::size(cases));
 
   // Open runs its dialog first; a cancelled dialog opens nothing.
-  QString filterSeen;
-  Main().SetOpenDialog([&](const QString& filter) {
-    filterSeen = filter;
-    return std::string();
-  });
+  dialogs().AnswerFile("");
   Item("OpenItem").trigger();
   EXPECT_EQ(images_.opened.size() + recordings_.opened.size() + scripts_.opened.size(), std::size(cases));
-  EXPECT_TRUE(filterSeen.startsWith("All Files (*.*) (*);;Binary File (*.bin) (*.bin);;")) << filterSeen.toStdString();
-  EXPECT_TRUE(filterSeen.contains("Motorola S Format (*.s19;*.28;*.s37;*.mot) (*.s19 *.s28 *.s37 *.mot)"));
-  Main().SetOpenDialog([](const QString&) { return std::string("/data/x.USC"); });
+  ASSERT_FALSE(dialogs().FileRequests().empty());
+  EXPECT_EQ(dialogs().FileRequests().back().caption, "Open");
+  EXPECT_EQ(dialogs().FileRequests().back().filter, TMainForm::kOpenFilter);
+  EXPECT_TRUE(QtFileFilter(TMainForm::kOpenFilter).startsWith("All Files (*.*) (*);;Binary File (*.bin) (*.bin);;"));
+  EXPECT_TRUE(QtFileFilter(TMainForm::kOpenFilter).contains("Motorola S Format (*.s19;*.28;*.s37;*.mot) (*.s19 *.s28 *.s37 *.mot)"));
+  dialogs().AnswerFile("/data/x.USC");
   Item("OpenItem").trigger();
   EXPECT_EQ(scripts_.opened.back(), "/data/x.USC");
 }

@@ -76,7 +76,7 @@ TEST_F(AnalyserFirstUseTest, CaptureReadMeasureZoomSaveReopenAndClose) {
 
   // File > Save (bound to this window) asks for the untitled page's name.
   const std::string path = dir_.File("bus.ltf");
-  analyser_.SetSaveDialog([&](const std::string&) { return path; });
+  dialogs().AnswerFile(path);
   for (QAction* item : fixtures::Child<QMenu>(main_, "FileMenu").actions()) {
     if (item->objectName() == "SaveAction") item->trigger();
   }
