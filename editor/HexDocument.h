@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -61,6 +62,10 @@ class HexDocument {
   // Throws ImageAllocationError (DataSize unchanged) when the storage cannot grow and
   // std::invalid_argument for high < -1.
   void SetLastAddress(std::int32_t high);
+  // SetLastAddress without a word to the view, for a writer on another thread (a script),
+  // which has TellResized called on the user-interface thread afterwards.
+  void ResizeQuietly(std::int32_t high);
+  void TellResized();
   std::int32_t DataSize() const { return dataSize_; }
   // The bytes behind DataSize are kept storage, not part of the image.
   std::int64_t Capacity() const { return static_cast<std::int64_t>(data_.size()); }
@@ -158,6 +163,15 @@ class HexDocument {
   // saving it in place asks first. Cleared by NewImage.
   bool LoadedAsBinary = false;
 
+  // --- Sharing with another thread -------------------------------------------------------
+
+  // A script reads and writes the image on its own thread while the user works on it: each
+  // of its calls holds this lock, and so does the view while it paints or takes input.
+  // The calls that move or replace the storage (SetLastAddress, MoveBlock, NewImage,
+  // SwapInImage) take it themselves, whoever calls them. Recursive, so that a locked view
+  // may call them.
+  [[nodiscard]] std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock(mutex_); }
+
   // --- Undo history --------------------------------------------------------------------
 
   static constexpr std::int32_t kDefaultMaxUndo = 25;
@@ -207,6 +221,7 @@ class HexDocument {
   template <typename Write>
   bool RewriteSelection(Write write);
 
+  mutable std::recursive_mutex mutex_;
   std::int64_t capacityLimit_;
   std::vector<std::uint8_t> data_;
   std::int32_t dataSize_ = 0;
