@@ -99,13 +99,6 @@ class TFreqMeterForm : public TPendingForm {
   explicit TFreqMeterForm(QWidget* parent = nullptr) : TPendingForm("FreqMeterForm", "Frequency Meter ", parent) {}
 };
 
-class TScriptEditForm : public TPendingDocumentForm {
-  Q_OBJECT
-
- public:
-  explicit TScriptEditForm(Session& session) : TPendingDocumentForm(session, "ScriptEditForm", "Script Editor") {}
-};
-
 class TChangeSampleForm : public TPendingForm {
   Q_OBJECT
 

@@ -6,6 +6,8 @@
 #include "shell/message.h"
 #include "shell/program/HexEditForm.h"
 #include "shell/program/HexForm.h"
+#include "shell/program/ProgramWorkspace.h"
+#include "script/ui/scrEdit.h"
 
 namespace tormix {
 
@@ -28,18 +30,27 @@ std::unique_ptr<ProgramWindows> ProgramWindows::Create(Session& session) {
   windows->Make<TCompareForm>();
   targets.converter = windows->Make<THexDecForm>();
   windows->hexForm_ = windows->Make<THexForm>(session);
-  targets.images = windows->Make<THexEditForm>(session, *windows->main_);
+  auto* images = windows->Make<THexEditForm>(session, *windows->main_);
+  targets.images = images;
   targets.recordings = windows->Make<TAnalyserForm>(session);
   windows->Make<TRunAnlForm>();
   targets.options = windows->Make<TOptionsForm>();
   windows->Make<Te2StatusForm>(session);
-  targets.messages = windows->Make<TMessageForm>(session);
+  auto* messages = windows->Make<TMessageForm>(session);
+  targets.messages = messages;
   windows->Make<TanlPropForm>();
   windows->Make<TCalibratingForm>(session);
   targets.hardwareTest = windows->Make<THardTestForm>();
   targets.pulseGenerator = windows->Make<TPulsGenForm>();
   targets.frequencyMeter = windows->Make<TFreqMeterForm>();
-  targets.scripts = windows->Make<TScriptEditForm>(session);
+  windows->workspace_ = std::make_unique<ProgramWorkspace>(*images, *messages);
+  // The analyser window's page for scripts and the program's commands: no page until the
+  // analyser window is wired here (its ActiveRecording, AddListLine and ClearList, and a
+  // call of ActiveRecordingChanged whenever its active page changes).
+  windows->workspace_->activeRecording = [] { return std::shared_ptr<SharedRecording>(); };
+  windows->workspace_->addAnalyserLine = [](const std::string&) {};
+  windows->workspace_->clearAnalyserList = [] {};
+  targets.scripts = windows->Make<TScriptEditForm>(session, *windows->main_, *windows->workspace_);
   windows->Make<TChangeSampleForm>();
   targets.newFile = windows->Make<TNewFileForm>();
   windows->Make<TFindMarkerForm>();
@@ -58,6 +69,8 @@ ProgramWindows::~ProgramWindows() {
   targets_ = {};
   while (!windows_.empty()) windows_.pop_back();
 }
+
+Workspace& ProgramWindows::Work() const { return *workspace_; }
 
 std::vector<QWidget*> ProgramWindows::InCreationOrder() const {
   std::vector<QWidget*> order;
