@@ -14,20 +14,6 @@ HexDocument::HexDocument(std::int64_t capacityLimit) : capacityLimit_(capacityLi
 
 void HexDocument::SetLastAddress(std::int32_t high) {
   const auto lock = Lock();
-  const bool hadSelection = hasSelection_;
-  ResizeQuietly(high);
-  if (hadSelection && !hasSelection_ && listener_) listener_->SelectionChanged();
-  if (listener_) listener_->SizeChanged();
-}
-
-void HexDocument::TellResized() {
-  if (!listener_) return;
-  listener_->SelectionChanged();
-  listener_->SizeChanged();
-}
-
-void HexDocument::ResizeQuietly(std::int32_t high) {
-  const auto lock = Lock();
   if (high < -1) throw std::invalid_argument("negative image size");
   const std::int64_t size = static_cast<std::int64_t>(high) + 1;
   if (size > Capacity()) {
@@ -43,7 +29,8 @@ void HexDocument::ResizeQuietly(std::int32_t high) {
   dataSize_ = static_cast<std::int32_t>(size);
   // The caret may stand behind the last byte, never further.
   caret_ = std::min(caret_, dataSize_);
-  if (hasSelection_ && std::max(selectionStart_, selectionEnd_) >= dataSize_) hasSelection_ = false;
+  if (hasSelection_ && std::max(selectionStart_, selectionEnd_) >= dataSize_) ClearSelection();
+  if (listener_) listener_->SizeChanged();
 }
 
 std::uint8_t HexDocument::GetByte(std::int32_t offset) const {

@@ -62,10 +62,6 @@ class HexDocument {
   // Throws ImageAllocationError (DataSize unchanged) when the storage cannot grow and
   // std::invalid_argument for high < -1.
   void SetLastAddress(std::int32_t high);
-  // SetLastAddress without a word to the view, for a writer on another thread (a script),
-  // which has TellResized called on the user-interface thread afterwards.
-  void ResizeQuietly(std::int32_t high);
-  void TellResized();
   std::int32_t DataSize() const { return dataSize_; }
   // The bytes behind DataSize are kept storage, not part of the image.
   std::int64_t Capacity() const { return static_cast<std::int64_t>(data_.size()); }
@@ -165,11 +161,12 @@ class HexDocument {
 
   // --- Sharing with another thread -------------------------------------------------------
 
-  // A script reads and writes the image on its own thread while the user works on it: each
-  // of its calls holds this lock, and so does the view while it paints or takes input.
-  // The calls that move or replace the storage (SetLastAddress, MoveBlock, NewImage,
-  // SwapInImage) take it themselves, whoever calls them. Recursive, so that a locked view
-  // may call them.
+  // A script reads and writes the image's bytes on its own thread while the user works on
+  // it: each of its calls holds this lock, and so does the view while it paints or takes
+  // input. The storage itself moves only on the user-interface thread (a script's resize is
+  // done there), in the calls that take the lock themselves (SetLastAddress, MoveBlock,
+  // NewImage, SwapInImage), so what reads the image there between locks never finds its
+  // bytes gone. Recursive, so that a locked view may call them.
   [[nodiscard]] std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock(mutex_); }
 
   // --- Undo history --------------------------------------------------------------------

@@ -3,7 +3,8 @@
 // writes of an image or a recording happen here, on the script thread, under that object's
 // own lock and with the object held for the call, so a page closed, loaded or recaptured
 // meanwhile is never freed under the script; what a window shows (a line, a repaint, a
-// shown window) is posted to the user-interface thread in order.
+// shown window) is posted to the user-interface thread in order. A resize alone is done
+// there, as the image's storage moves only on that thread.
 #include <cstdint>
 #include <memory>
 
@@ -33,14 +34,11 @@ void RegisterMessageFunctions(Executor& executor, const HostContext& host) {
   });
 }
 
-// Has the view of `image` told something on the user-interface thread, if the image is
-// still open by then.
-void PostToView(UiThread& ui, const std::shared_ptr<HexDocument>& image, void (*tell)(HexDocument&)) {
-  ui.Post([weak = std::weak_ptr<HexDocument>(image), tell] {
-    if (const std::shared_ptr<HexDocument> open = weak.lock()) {
-      const auto lock = open->Lock();
-      tell(*open);
-    }
+// Has the view of `image` repaint on the user-interface thread, if the image is still
+// open by then.
+void PostRedraw(UiThread& ui, const std::shared_ptr<HexDocument>& image) {
+  ui.Post([weak = std::weak_ptr<HexDocument>(image)] {
+    if (const std::shared_ptr<HexDocument> open = weak.lock()) open->RedrawData();
   });
 }
 
@@ -51,7 +49,7 @@ void RegisterHexEditFunctions(Executor& executor, const HostContext& host) {
   executor.RegisterFunction("SHOWHEXEDIT", "-", [&ui, &windows](HostCall&) {
     if (const std::shared_ptr<HexDocument> image = windows.ActiveImage()) {
       ui.Post([&windows] { windows.ShowHexEditor(true); });
-      PostToView(ui, image, [](HexDocument& open) { open.RedrawData(); });
+      PostRedraw(ui, image);
     }
   });
   executor.RegisterFunction("HIDEHEXEDIT", "-", [&ui, &windows](HostCall&) { ui.Post([&windows] { windows.ShowHexEditor(false); }); });
@@ -68,16 +66,14 @@ void RegisterHexEditFunctions(Executor& executor, const HostContext& host) {
     // No image file can be larger: a script asking for more ends with an error instead of
     // taking the machine's memory.
     if (size > kLargestImage) throw ScriptFault(RuntimeError::OutOfMemory);
-    {
-      const auto lock = image->Lock();
-      image->ResizeQuietly(static_cast<std::int32_t>(size - 1));
-    }
+    // The storage moves on the user-interface thread only, where the status bar or a save
+    // read the image between its locks; the view follows the new size there at once.
+    ui.Call([&image, size] { image->SetLastAddress(static_cast<std::int32_t>(size - 1)); });
     writes.Note(image);
-    PostToView(ui, image, [](HexDocument& open) { open.TellResized(); });
   });
   executor.RegisterFunction("REFRESHHEXEDIT", "-", [&ui, &windows](HostCall&) {
     if (const std::shared_ptr<HexDocument> image = windows.ActiveImage()) {
-      PostToView(ui, image, [](HexDocument& open) { open.RedrawData(); });
+      PostRedraw(ui, image);
     }
   });
   executor.RegisterFunction("SETBYTEHEXEDIT", "-ib", [&windows, &writes](HostCall& call) {
