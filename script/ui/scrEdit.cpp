@@ -82,6 +82,8 @@ TScriptEditForm::TScriptEditForm(Session& session, TMainForm& main, script::Scri
   BuildMenus();
   connect(editMemo_, &QPlainTextEdit::textChanged, this, [this] { EditMemoChange(); });
   connect(editMemo_->document(), &QTextDocument::modificationChanged, this, [this] { EditMemoChange(); });
+  // Before the event pump, which holds the main window's close while the adapter is busy.
+  QCoreApplication::instance()->installEventFilter(this);
   FormCreate();
 }
 
@@ -161,6 +163,11 @@ void TScriptEditForm::showEvent(QShowEvent* event) {
 bool TScriptEditForm::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) FormActivate();
   return QWidget::event(event);
+}
+
+bool TScriptEditForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Close && watched == &main_ && Running()) StopActionExecute();
+  return false;
 }
 
 // Hiding changes no binding of the main window: there is nothing more to tell it.

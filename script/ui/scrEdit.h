@@ -93,6 +93,10 @@ class TScriptEditForm : public QWidget, public DocumentWindow, public script::Sc
 
  protected:
   bool event(QEvent* event) override;
+  // Closing the program while a script runs stops the script first: the main window's
+  // close waits for the run's end (the adapter is busy until then), and its questions
+  // come after the run marked the images it wrote.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
