@@ -170,9 +170,6 @@ bool TScriptEditForm::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-// Hiding changes no binding of the main window: there is nothing more to tell it.
-void TScriptEditForm::hideEvent(QHideEvent* event) { QWidget::hideEvent(event); }
-
 // --- The text and its file ------------------------------------------------------------------
 
 bool TScriptEditForm::Modified() const { return editMemo_->document()->isModified(); }

@@ -98,7 +98,6 @@ class TScriptEditForm : public QWidget, public DocumentWindow, public script::Sc
   // come after the run marked the images it wrote.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
 
  private:
   QAction* MakeAction(const char* name, const char* caption, const char* category, const char* shortcut = nullptr);
@@ -106,8 +105,8 @@ class TScriptEditForm : public QWidget, public DocumentWindow, public script::Sc
   void BuildMenus();
   void FormCreate();
   void FormShow();
+  // Hiding the editor changes no binding of the main window, so it has nothing to tell.
   void FormActivate();
-  void FormHide();
   // The question of the close query for a modified text: true when the text may go (it was
   // saved or given up).
   bool MayReplaceText();
