@@ -45,15 +45,11 @@ bool IsUtf8(std::string_view bytes) {
   return true;
 }
 
-// Every LF of the file comes after a CR: the file's lines end in CRLF.
+// The file's first line ends in CRLF. The editor keeps one line end for the whole text, so
+// a file with both is written back with the line end its first line has.
 bool EndsLinesWithCrlf(std::string_view bytes) {
-  bool sawLineEnd = false;
-  for (std::size_t at = 0; at < bytes.size(); ++at) {
-    if (bytes[at] != '\n') continue;
-    if (at == 0 || bytes[at - 1] != '\r') return false;
-    sawLineEnd = true;
-  }
-  return sawLineEnd;
+  const std::size_t lineEnd = bytes.find('\n');
+  return lineEnd != std::string_view::npos && lineEnd > 0 && bytes[lineEnd - 1] == '\r';
 }
 
 void AppendUtf8(std::string& out, std::uint32_t value) {
@@ -74,7 +70,8 @@ ScriptFileText DecodeScriptFile(std::string_view bytes) {
   std::string& text = decoded.text;
   text.reserve(bytes.size());
   for (std::size_t at = 0; at < bytes.size(); ++at) {
-    if (decoded.format.crlf && bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') continue;
+    // Every line end is one LF in the editor's text.
+    if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') continue;
     if (decoded.format.latin1) {
       AppendUtf8(text, static_cast<unsigned char>(bytes[at]));
     } else {
@@ -114,7 +111,7 @@ std::int32_t EditorPosition(std::string_view bytes, const ScriptFileFormat& form
   const std::size_t end = std::min(bytes.size(), static_cast<std::size_t>(std::max(bytePosition, 0)));
   std::int32_t units = 0;
   for (std::size_t at = 0; at < end;) {
-    if (format.crlf && bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') {
+    if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') {
       ++at;  // the editor has no character for the CR
       continue;
     }

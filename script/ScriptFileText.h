@@ -9,7 +9,8 @@ namespace tormix::script {
 // How a ".usc" file's bytes become the editor's text and back. The bytes are the script
 // and are compiled as they are; the editor shows them as UTF-8 when they are valid UTF-8,
 // else as Latin-1 (the program's one rule for bytes as text), and writes them back the same
-// way with the line ends it read: CRLF stays CRLF, a new file has LF.
+// way with the line ends it read: CRLF stays CRLF, a new file has LF (a file with both is
+// written with the line end of its first line: the editor keeps one for the whole text).
 struct ScriptFileFormat {
   bool latin1 = false;
   bool crlf = false;
