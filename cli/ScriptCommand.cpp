@@ -9,11 +9,14 @@
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
 #include "cli/ConsoleScriptWindows.h"
+#include "cli/ImageFiles.h"
+#include "cli/RecordingFiles.h"
 #include "cli/RunFiles.h"
 #include "script/HostDeclarations.h"
 #include "script/ScriptRunner.h"
 #include "script/engine/Compiler.h"
 #include "script/engine/Disassembler.h"
+#include "editor/ImageFormat.h"
 #include "session/UiQueue.h"
 
 namespace tormix::cli {
@@ -30,6 +33,24 @@ std::string ReadScript(const std::string& path) {
   return text.str();
 }
 
+// The active document of the run: the --image file as the editor loads it; none without it.
+std::shared_ptr<HexDocument> ImageArgument(const CommandContext& context) {
+  const auto path = context.line.Value("image");
+  if (!path) return nullptr;
+  auto image = std::make_shared<HexDocument>();
+  LoadImageArgument(context.err, *path, kLargestImage, *image);
+  return image;
+}
+
+// The active analyser page of the run: a ".ltf" or an imported ".vcd"; none without it.
+std::shared_ptr<SharedRecording> RecordingArgument(const CommandLine& line) {
+  const auto path = line.Value("recording");
+  if (!path) return nullptr;
+  auto recording = std::make_shared<SharedRecording>();
+  recording->Events() = LoadRecordingFile(*path, VcdImportOptions{});
+  return recording;
+}
+
 void PrintDisassembly(std::ostream& out, const std::string& text) {
   script::Compiler compiler;
   compiler.SetOnUses(script::UseUnit);
@@ -42,6 +63,10 @@ int RunScript(CommandContext& context) {
   if (line.Positional().size() > 1) throw UsageError("unexpected \"" + line.Positional()[1] + "\" after the script file");
   const std::string text = ReadScript(path);
   CheckRunFiles(line);
+  const std::shared_ptr<HexDocument> image = ImageArgument(context);
+  const std::shared_ptr<SharedRecording> recording = RecordingArgument(line);
+  const auto imageOut = line.Value("image-out");
+  if (imageOut && !image) throw UsageError("--image-out needs --image: without a document the run writes no image");
 
   CliSession cli(context);
   Session* session = cli.Get();
@@ -52,7 +77,7 @@ int RunScript(CommandContext& context) {
 
   UiQueue mainThread;
   session->SetUiThread(&mainThread);
-  ConsoleScriptWindows windows(context.out);
+  ConsoleScriptWindows windows(context.out, image, recording);
   script::ScriptRunner runner(*session, windows);
   BreakOnInterrupt interrupt(session->BreakFlag);
   session->BreakFlag.Clear();
@@ -72,7 +97,8 @@ int RunScript(CommandContext& context) {
     context.err << "note: " << runner.LoadFailure() << '\n';
   }
   const bool executed = runner.LastOutcome() == script::RunOutcome::Executed && !interrupted;
-  const bool saved = SaveRunFiles(context.err, *session, std::nullopt, HexDocument());
+  const bool saved = image ? SaveRunFiles(context.err, *session, imageOut, *image)
+                           : SaveRunFiles(context.err, *session, std::nullopt, HexDocument());
   return executed && saved ? kExitSuccess : kExitDeviceFailure;
 }
 
@@ -85,7 +111,10 @@ Command ScriptCommand() {
           {{"disassemble", "", "print the compiled code before running it"},
            {"chip", "NAME", "the bench's socket: none (the default) or a part"},
            {"chip-image", "FILE", "the socket chip's memory as raw bytes, kept between runs"},
-           {"serial-programmer", "", "set the Tormix Serial Programmer mode for this run (a script's lines stay the adapter's)"}},
+           {"serial-programmer", "", "set the Tormix Serial Programmer mode for this run (a script's lines stay the adapter's)"},
+           {"image", "FILE", "the hex editor's document for the run, loaded by its format (none without it)"},
+           {"image-out", "FILE", "that document written after the run, its format by the extension"},
+           {"recording", "FILE", "the analyser page for the run: a .ltf, or a .vcd through the import"}},
           RunScript,
           "tormix-cli script read24c02.usc --chip 24C02 --chip-image chip.bin"};
 }

@@ -13,6 +13,7 @@ namespace tormix {
 HexDocument::HexDocument(std::int64_t capacityLimit) : capacityLimit_(capacityLimit) { SetLastAddress(0); }
 
 void HexDocument::SetLastAddress(std::int32_t high) {
+  const auto lock = Lock();
   if (high < -1) throw std::invalid_argument("negative image size");
   const std::int64_t size = static_cast<std::int64_t>(high) + 1;
   if (size > Capacity()) {
@@ -48,6 +49,7 @@ void HexDocument::SetModified(bool modified) {
 }
 
 void HexDocument::NewImage(const std::string& name, std::int32_t high) {
+  const auto lock = Lock();
   SetLastAddress(high);
   FileName = name;
   LoadedAsBinary = false;
@@ -71,6 +73,7 @@ std::vector<std::uint8_t> HexDocument::NewBuffer(std::int64_t size) const {
 }
 
 void HexDocument::SwapInImage(const std::string& name, std::vector<std::uint8_t>& image) {
+  const auto lock = Lock();
   data_.swap(image);
   std::vector<std::uint8_t>().swap(image);  // the former image is given back at once
   dataSize_ = 0;
@@ -78,6 +81,7 @@ void HexDocument::SwapInImage(const std::string& name, std::vector<std::uint8_t>
 }
 
 void HexDocument::MoveBlock(std::int32_t from, std::int32_t to, std::int32_t dest) {
+  const auto lock = Lock();
   const std::int64_t count = static_cast<std::int64_t>(to) - from + 1;
   if (from < 0 || dest < 0 || count < 0 || to >= dataSize_ ||
       dest + count > std::numeric_limits<std::int32_t>::max()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -155,6 +156,16 @@ class HexDocument {
   // saving it in place asks first. Cleared by NewImage.
   bool LoadedAsBinary = false;
 
+  // --- Sharing with another thread -------------------------------------------------------
+
+  // A script reads and writes the image's bytes on its own thread while the user works on
+  // it: each of its calls holds this lock, and so does the view while it paints or takes
+  // input. The storage itself moves only on the user-interface thread (a script's resize is
+  // done there), in the calls that take the lock themselves (SetLastAddress, MoveBlock,
+  // NewImage, SwapInImage), so what reads the image there between locks never finds its
+  // bytes gone. Recursive, so that a locked view may call them.
+  [[nodiscard]] std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock(mutex_); }
+
   // --- Undo history --------------------------------------------------------------------
 
   static constexpr std::int32_t kDefaultMaxUndo = 25;
@@ -203,6 +214,7 @@ class HexDocument {
   template <typename Write>
   bool RewriteSelection(Write write);
 
+  mutable std::recursive_mutex mutex_;
   std::int64_t capacityLimit_;
   std::vector<std::uint8_t> data_;
   std::int32_t dataSize_ = 0;

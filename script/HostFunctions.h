@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "script/ImageWrites.h"
 #include "script/ScriptWindows.h"
 #include "script/engine/Executor.h"
 #include "session/Session.h"
@@ -13,12 +14,14 @@ namespace tormix::script {
 
 // What the host functions of one run reach. They run on the script thread: the adapter
 // and the COM port they use directly, the windows only through `ui`. `stop` is set by Stop
-// and Pause, so that the host's own waits end with the run.
+// and Pause, so that the host's own waits end with the run. `writes` collects the images
+// the run wrote to.
 struct HostContext {
   Session& session;
   UiThread& ui;
   ScriptWindows& windows;
   const StopFlag& stop;
+  ImageWrites& writes;
 };
 
 // Every host function of the declaration table (HostDeclarations), bound by its name.

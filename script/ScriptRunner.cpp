@@ -80,7 +80,7 @@ void ScriptRunner::ShowCompileMessages(const Compiler& compiler) {
 bool ScriptRunner::Load(const std::string& code) {
   executor_ = std::make_unique<Executor>();
   stop_.Clear();
-  HostContext host{session_, ui_, windows_, stop_};
+  HostContext host{session_, ui_, windows_, stop_, writes_};
   RegisterStandardLibrary(*executor_);
   RegisterHostFunctions(*executor_, host);
   if (executor_->Load(code) == LoadResult::Loaded) {
@@ -134,6 +134,7 @@ void ScriptRunner::ScriptTerminated() {
   // A port the user or another activity had open stays open.
   if (openedCom_) CloseComPort(session_);
   openedCom_ = false;
+  writes_.MarkModified();
   windows_.RunningChanged(false);
   session_.ReleaseHardware();
   if (!threadFault_.empty()) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "script/ImageWrites.h"
 #include "script/ScriptWindows.h"
 #include "script/engine/Executor.h"
 #include "session/Session.h"
@@ -52,6 +53,7 @@ class ScriptRunner {
   ScriptWindows& windows_;
   UiThread& ui_;
   StopFlag stop_;
+  ImageWrites writes_;
   std::unique_ptr<Executor> executor_;
   std::unique_ptr<TExecScript> thread_;
   bool openedCom_ = false;

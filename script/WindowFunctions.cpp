@@ -1,9 +1,18 @@
 // The host functions on the user-interface thread's objects: the message window, the
-// script editor's pane, the hex editor's image and the analyser's recording. Lines and
-// window changes are posted; what a script reads is fetched with a blocking call, the
-// active page looked up inside it, so a page closed meanwhile is never touched.
+// script editor's pane, the hex editor's image and the analyser's recording. Reads and
+// writes of an image or a recording happen here, on the script thread, under that object's
+// own lock and with the object held for the call, so a page closed, loaded or recaptured
+// meanwhile is never freed under the script; what a window shows (a line, a repaint, a
+// shown window) is posted to the user-interface thread in order. A resize alone is done
+// there, as the image's storage moves only on that thread.
+#include <cstdint>
+#include <memory>
+
+#include "analyser/SharedRecording.h"
 #include "editor/HexDocument.h"
+#include "editor/ImageFormat.h"
 #include "script/HostFunctions.h"
+#include "script/ImageWrites.h"
 #include "script/ScriptSettings.h"
 
 namespace tormix::script {
@@ -25,69 +34,135 @@ void RegisterMessageFunctions(Executor& executor, const HostContext& host) {
   });
 }
 
-void RegisterHexEditFunctions(Executor& executor, const HostContext& host) {
-  UiThread& ui = host.ui;
-  ScriptWindows& windows = host.windows;
-  // Runs `use` on the active image inside one call on the user-interface thread; nothing
-  // without a document.
-  auto withImage = [&ui, &windows](const std::function<void(HexDocument&)>& use) {
-    ui.Call([&windows, &use] {
-      if (HexDocument* image = windows.ActiveImage()) use(*image);
-    });
-  };
-  executor.RegisterFunction("SHOWHEXEDIT", "-", [withImage, &windows](HostCall&) {
-    withImage([&windows](HexDocument& image) {
-      windows.ShowHexEditor(true);
-      image.RedrawData();
-    });
-  });
-  executor.RegisterFunction("HIDEHEXEDIT", "-", [&ui, &windows](HostCall&) { ui.Post([&windows] { windows.ShowHexEditor(false); }); });
-  executor.RegisterFunction("GETSIZEHEXEDIT", "i", [withImage](HostCall& call) {
-    std::int32_t size = 0;
-    withImage([&size](HexDocument& image) { size = image.DataSize(); });
-    call.ReturnInt(size);
-  });
-  executor.RegisterFunction("SETSIZEHEXEDIT", "-i", [withImage](HostCall& call) {
-    const std::int64_t size = call.Int(0);
-    if (size <= 0) return;
-    // An image that cannot grow so far throws, and the run ends with that error.
-    withImage([size](HexDocument& image) { image.SetLastAddress(static_cast<std::int32_t>(size - 1)); });
-  });
-  executor.RegisterFunction("REFRESHHEXEDIT", "-", [withImage](HostCall&) {
-    withImage([](HexDocument& image) { image.RedrawData(); });
-  });
-  executor.RegisterFunction("SETBYTEHEXEDIT", "-ib", [withImage](HostCall& call) {
-    const auto offset = static_cast<std::int32_t>(call.Int(0));
-    const auto value = static_cast<std::uint8_t>(call.Int(1));
-    withImage([offset, value](HexDocument& image) { image.SetByte(offset, value); });
-  });
-  executor.RegisterFunction("GETBYTEHEXEDIT", "ii", [withImage](HostCall& call) {
-    std::uint8_t value = 0;
-    const auto offset = static_cast<std::int32_t>(call.Int(0));
-    withImage([offset, &value](HexDocument& image) { value = image.GetByte(offset); });
-    call.ReturnInt(value);
+// Has the view of `image` repaint on the user-interface thread, if the image is still
+// open by then.
+void PostRedraw(UiThread& ui, const std::shared_ptr<HexDocument>& image) {
+  ui.Post([weak = std::weak_ptr<HexDocument>(image)] {
+    if (const std::shared_ptr<HexDocument> open = weak.lock()) open->RedrawData();
   });
 }
 
-// The analyser window is not part of the program yet, so there is never an active
-// analyser page: each function answers as it does without one, and the sample position
-// keeps its value.
-void RegisterAnalyserFunctions(Executor& executor, const HostContext& host) {
-  ScriptSettings& settings = ScriptSettings::Of(host.session);
-  auto noPage = [](HostCall& call) { call.ReturnBool(false); };
-  executor.RegisterFunction("GETSAMPLE", "oi@o@o@o@o", noPage);
-  for (const char* name : {"GETSAMPLE_IN1", "GETSAMPLE_IN2", "GETSAMPLE_IN3", "GETSAMPLE_IN4"}) {
-    executor.RegisterFunction(name, "oi", noPage);
-  }
-  executor.RegisterFunction("GETNEXTSAMPLE", "o@o@o@o@o", noPage);
-  executor.RegisterFunction("SETSAMPLEPOS", "oi", noPage);
-  executor.RegisterFunction("GETSAMPLEPOS", "i", [&settings](HostCall& call) {
-    call.ReturnInt(settings.SamplePosition.load(std::memory_order_relaxed));
+void RegisterHexEditFunctions(Executor& executor, const HostContext& host) {
+  UiThread& ui = host.ui;
+  ScriptWindows& windows = host.windows;
+  ImageWrites& writes = host.writes;
+  executor.RegisterFunction("SHOWHEXEDIT", "-", [&ui, &windows](HostCall&) {
+    if (const std::shared_ptr<HexDocument> image = windows.ActiveImage()) {
+      ui.Post([&windows] { windows.ShowHexEditor(true); });
+      PostRedraw(ui, image);
+    }
   });
-  executor.RegisterFunction("GETSAMPLECOUNT", "i", [](HostCall& call) { call.ReturnInt(0); });
-  executor.RegisterFunction("POSTOTIMESAMPLE", "ii", [](HostCall& call) { call.ReturnInt(0); });
-  executor.RegisterFunction("ADDMSGANALYSER", "-s", [](HostCall&) {});
-  executor.RegisterFunction("CLEARMSGSANALYSER", "-", [](HostCall&) {});
+  executor.RegisterFunction("HIDEHEXEDIT", "-", [&ui, &windows](HostCall&) { ui.Post([&windows] { windows.ShowHexEditor(false); }); });
+  executor.RegisterFunction("GETSIZEHEXEDIT", "i", [&windows](HostCall& call) {
+    const std::shared_ptr<HexDocument> image = windows.ActiveImage();
+    if (!image) return call.ReturnInt(0);
+    const auto lock = image->Lock();
+    call.ReturnInt(image->DataSize());
+  });
+  executor.RegisterFunction("SETSIZEHEXEDIT", "-i", [&ui, &windows, &writes](HostCall& call) {
+    const std::int64_t size = call.Int(0);
+    const std::shared_ptr<HexDocument> image = windows.ActiveImage();
+    if (!image || size <= 0) return;
+    // No image file can be larger: a script asking for more ends with an error instead of
+    // taking the machine's memory.
+    if (size > kLargestImage) throw ScriptFault(RuntimeError::OutOfMemory);
+    // The storage moves on the user-interface thread only, where the status bar or a save
+    // read the image between its locks; the view follows the new size there at once.
+    ui.Call([&image, size] { image->SetLastAddress(static_cast<std::int32_t>(size - 1)); });
+    writes.Note(image);
+  });
+  executor.RegisterFunction("REFRESHHEXEDIT", "-", [&ui, &windows](HostCall&) {
+    if (const std::shared_ptr<HexDocument> image = windows.ActiveImage()) {
+      PostRedraw(ui, image);
+    }
+  });
+  executor.RegisterFunction("SETBYTEHEXEDIT", "-ib", [&windows, &writes](HostCall& call) {
+    const std::shared_ptr<HexDocument> image = windows.ActiveImage();
+    if (!image) return;
+    {
+      const auto lock = image->Lock();
+      image->SetByte(static_cast<std::int32_t>(call.Int(0)), static_cast<std::uint8_t>(call.Int(1)));
+    }
+    writes.Note(image);
+  });
+  executor.RegisterFunction("GETBYTEHEXEDIT", "ii", [&windows](HostCall& call) {
+    const std::shared_ptr<HexDocument> image = windows.ActiveImage();
+    if (!image) return call.ReturnInt(0);
+    const auto lock = image->Lock();
+    call.ReturnInt(image->GetByte(static_cast<std::int32_t>(call.Int(0))));
+  });
+}
+
+// One entry of the active recording, read under its lock: false without a page or for a
+// position outside its entries.
+struct Sample {
+  std::uint8_t value = 0;
+  std::uint64_t time = 0;  // microseconds
+};
+bool ReadSample(ScriptWindows& windows, std::int64_t pos, Sample& sample) {
+  const std::shared_ptr<SharedRecording> shared = windows.ActiveRecording();
+  if (!shared || pos < 0) return false;
+  const auto lock = shared->Lock();
+  const Recording& recording = shared->Events();
+  if (pos >= recording.SampleCount()) return false;
+  const auto index = static_cast<std::size_t>(pos);
+  sample.value = recording.SampleValues()[index];
+  sample.time = std::uint64_t{recording.SampleTimes()[index]} * recording.CycleTime / 1000;
+  return true;
+}
+
+void RegisterAnalyserFunctions(Executor& executor, const HostContext& host) {
+  UiThread& ui = host.ui;
+  ScriptWindows& windows = host.windows;
+  std::atomic<std::int32_t>& position = ScriptSettings::Of(host.session).SamplePosition;
+  // GetSample and GetNextSample: the position moves to pos, the var arguments take the
+  // inputs (Input1 in bit 7 ... Input4 in bit 4); nothing changes for an invalid pos.
+  auto getSample = [&windows, &position](HostCall& call, std::int64_t pos, int firstVar) {
+    Sample sample;
+    if (!ReadSample(windows, pos, sample)) return call.ReturnBool(false);
+    position.store(static_cast<std::int32_t>(pos), std::memory_order_relaxed);
+    for (int input = 0; input < 4; ++input) call.SetInt(firstVar + input, (sample.value >> (7 - input)) & 1);
+    call.ReturnBool(true);
+  };
+  executor.RegisterFunction("GETSAMPLE", "oi@o@o@o@o", [getSample](HostCall& call) { getSample(call, call.Int(0), 1); });
+  executor.RegisterFunction("GETNEXTSAMPLE", "o@o@o@o@o", [getSample, &position](HostCall& call) {
+    getSample(call, std::int64_t{position.load(std::memory_order_relaxed)} + 1, 0);
+  });
+  static constexpr const char* kInputFunctions[] = {"GETSAMPLE_IN1", "GETSAMPLE_IN2", "GETSAMPLE_IN3", "GETSAMPLE_IN4"};
+  for (int input = 0; input < 4; ++input) {
+    executor.RegisterFunction(kInputFunctions[input], "oi", [&windows, &position, input](HostCall& call) {
+      Sample sample;
+      if (!ReadSample(windows, call.Int(0), sample)) return call.ReturnBool(false);
+      position.store(static_cast<std::int32_t>(call.Int(0)), std::memory_order_relaxed);
+      call.ReturnBool(((sample.value >> (7 - input)) & 1) != 0);
+    });
+  }
+  executor.RegisterFunction("SETSAMPLEPOS", "oi", [&windows, &position](HostCall& call) {
+    Sample sample;
+    if (!ReadSample(windows, call.Int(0), sample)) return call.ReturnBool(false);
+    position.store(static_cast<std::int32_t>(call.Int(0)), std::memory_order_relaxed);
+    call.ReturnBool(true);
+  });
+  executor.RegisterFunction("GETSAMPLEPOS", "i", [&position](HostCall& call) {
+    call.ReturnInt(position.load(std::memory_order_relaxed));
+  });
+  executor.RegisterFunction("GETSAMPLECOUNT", "i", [&windows](HostCall& call) {
+    const std::shared_ptr<SharedRecording> shared = windows.ActiveRecording();
+    if (!shared) return call.ReturnInt(0);
+    const auto lock = shared->Lock();
+    call.ReturnInt(shared->Events().SampleCount());
+  });
+  // The declared Integer: a time beyond 2147483647 µs wraps as every narrowing does.
+  executor.RegisterFunction("POSTOTIMESAMPLE", "ii", [&windows](HostCall& call) {
+    Sample sample;
+    call.ReturnInt(ReadSample(windows, call.Int(0), sample) ? static_cast<std::int64_t>(sample.time) : 0);
+  });
+  executor.RegisterFunction("ADDMSGANALYSER", "-s", [&ui, &windows](HostCall& call) {
+    ui.Post([&windows, line = call.Str(0)] { windows.AddAnalyserLine(line); });
+  });
+  executor.RegisterFunction("CLEARMSGSANALYSER", "-", [&ui, &windows](HostCall&) {
+    ui.Post([&windows] { windows.ClearAnalyserList(); });
+  });
 }
 
 }  // namespace

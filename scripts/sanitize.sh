@@ -24,7 +24,13 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "== ThreadSanitizer (build-tsan/)"
 configure build-tsan -DTORMIX_SANITIZE_THREAD=ON
 threaded=(tormix_platform_tests tormix_script_tests)
-cmake --build build-tsan --target tormixio "${threaded[@]}"
+windowed=()
+if [ "$with_qt" = ON ]; then windowed=(tormix_script_ui_tests); fi
+cmake --build build-tsan --target tormixio "${threaded[@]}" "${windowed[@]}"
 for program in "${threaded[@]}"; do
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "build-tsan/bin/$program" --gtest_brief=1
+done
+for program in "${windowed[@]}"; do
+  QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions="$PWD/scripts/tsan-qt.supp" \
+    "build-tsan/bin/$program" --gtest_brief=1
 done

@@ -1,10 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <string>
-
-#include "session/Session.h"
-#include "shell/DocumentWindow.h"
 
 namespace tormix {
 
@@ -17,23 +13,6 @@ class TPendingForm : public QDialog {
 
  public:
   TPendingForm(const char* componentName, const char* caption, QWidget* parent = nullptr);
-};
-
-// A pending window that will hold documents: opening a file into it tells the user that
-// the file was not opened, so nothing looks done that is not.
-class TPendingDocumentForm : public TPendingForm, public DocumentWindow {
-  Q_OBJECT
-
- public:
-  TPendingDocumentForm(Session& session, const char* componentName, const char* caption);
-
-  QWidget& Window() override { return *this; }
-  bool OpenDocument(const std::string& fileName) override;
-  void NewDocument() override;
-  bool CloseQuery() override { return true; }  // it holds no document
-
- private:
-  Session& session_;
 };
 
 class THardTestForm : public TPendingForm {
@@ -55,13 +34,6 @@ class TFreqMeterForm : public TPendingForm {
 
  public:
   explicit TFreqMeterForm(QWidget* parent = nullptr) : TPendingForm("FreqMeterForm", "Frequency Meter ", parent) {}
-};
-
-class TScriptEditForm : public TPendingDocumentForm {
-  Q_OBJECT
-
- public:
-  explicit TScriptEditForm(Session& session) : TPendingDocumentForm(session, "ScriptEditForm", "Script Editor") {}
 };
 
 class TComMonitorForm : public TPendingForm {

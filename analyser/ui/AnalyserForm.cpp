@@ -393,8 +393,10 @@ bool TAnalyserForm::CloseQuery() {
 }
 
 void TAnalyserForm::SetActive(TanlForm* page) {
+  const bool changed = active_ != page;
   active_ = page;
   UpdateCaption();
+  if (changed) emit ActivePageChanged();
 }
 
 void TAnalyserForm::PageActivated(TanlForm& page) {

@@ -95,6 +95,11 @@ class TAnalyserForm : public QMainWindow, public DocumentWindow {
   QMenu& PopupMenu() const { return *popupMenu_; }
   QAction& Action(const char* name) const;
 
+ signals:
+  // The active page changed (another page, or none): whoever keeps its recording for
+  // another thread takes the new one.
+  void ActivePageChanged();
+
  protected:
   bool event(QEvent* event) override;
 

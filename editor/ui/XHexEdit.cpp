@@ -98,6 +98,7 @@ TXHexEdit::TXHexEdit(Session& session, QWidget* parent)
 
 TXHexEdit::~TXHexEdit() {
   if (session_.CurrentHexEditor == &document_) session_.CurrentHexEditor = nullptr;
+  const auto lock = document_.Lock();
   document_.SetListener(nullptr);
 }
 
@@ -578,6 +579,7 @@ bool TXHexEdit::Navigate(int key, bool shift, bool ctrl) {
 }
 
 void TXHexEdit::keyPressEvent(QKeyEvent* event) {
+  const auto lock = document_.Lock();  // a running script may write the image
   const Qt::KeyboardModifiers modifiers =
       event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
   const bool shift = modifiers == Qt::ShiftModifier;
@@ -822,6 +824,7 @@ void TXHexEdit::SwapBytes() { Rewrite(document_.SwapBytes()); }
 // --- Mouse -------------------------------------------------------------------------------
 
 void TXHexEdit::mousePressEvent(QMouseEvent* event) {
+  const auto lock = document_.Lock();  // a running script may write the image
   setFocus(Qt::MouseFocusReason);
   HexHit hit;
   if (!layout_.HitTest(event->pos().x(), event->pos().y(), HorzPos(), hit)) return;
@@ -852,6 +855,7 @@ void TXHexEdit::FollowMouse(const QPoint& point) {
 }
 
 void TXHexEdit::mouseMoveEvent(QMouseEvent* event) {
+  const auto lock = document_.Lock();  // a running script may write the image
   const std::int32_t under = OffsetAt(event->pos());
   viewport()->setToolTip(
       under < 0 ? QString()
@@ -868,6 +872,7 @@ void TXHexEdit::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TXHexEdit::mouseReleaseEvent(QMouseEvent* event) {
+  const auto lock = document_.Lock();  // a running script may write the image
   if (event->button() != Qt::LeftButton) return;
   dragScrollTimer_.stop();
   scrollUp_ = scrollDown_ = false;
@@ -885,6 +890,7 @@ void TXHexEdit::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TXHexEdit::wheelEvent(QWheelEvent* event) {
+  const auto lock = document_.Lock();  // a running script may write the image
   const int notches = event->angleDelta().y() / 120;
   if (notches != 0) ScrollRows(-notches);
   event->accept();
@@ -1034,6 +1040,7 @@ bool TXHexEdit::SaveWithDialog(bool askName) {
 // --- Painting ----------------------------------------------------------------------------
 
 void TXHexEdit::paintEvent(QPaintEvent* event) {
+  const auto lock = document_.Lock();  // a running script may resize or write the image
   QPainter painter(viewport());
   const QRect dirty = event->rect();
   painter.fillRect(dirty, bgColor_);

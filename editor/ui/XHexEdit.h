@@ -42,6 +42,9 @@ class TXHexEdit : public QAbstractScrollArea {
   TXHexEdit& operator=(const TXHexEdit&) = delete;
 
   HexDocument& Document() { return document_; }
+  // The same document for a reader on another thread (a script), which keeps it for its
+  // call even when the control is closed meanwhile.
+  std::shared_ptr<HexDocument> SharedDocument() const { return image_; }
   const HexLayout& Layout() const { return layout_; }
 
   // --- Properties ------------------------------------------------------------------------
@@ -273,7 +276,8 @@ class TXHexEdit : public QAbstractScrollArea {
   QRect CellRect(bool inText, std::int32_t offset) const;
 
   Session& session_;
-  HexDocument document_;
+  std::shared_ptr<HexDocument> image_ = std::make_shared<HexDocument>();
+  HexDocument& document_ = *image_;
   std::unique_ptr<DocumentListener> listener_;
   HexLayout layout_;
   HexOffsetFormat offsetFormat_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 #include "devices/ui/ProgrammerView.h"
 #include "editor/HexDocument.h"
@@ -27,6 +28,8 @@ class THexForm : public QWidget {
 
   TXHexEdit& XHexEdit1() { return *hexEdit_; }
   HexDocument& Image() { return hexEdit_->Document(); }
+  // The image for a script, which holds it for each of its calls.
+  std::shared_ptr<HexDocument> SharedImage() const { return hexEdit_->SharedDocument(); }
   TProgrammerFrameView& ProgrammerFrame1() { return *programmer_; }
 
   // The width of the programmer panel beside the image.

@@ -16,6 +16,8 @@
 #include "shell/program/HexForm.h"
 #include "shell/program/NewFileForm.h"
 #include "shell/program/ProgramOptionsTargets.h"
+#include "shell/program/ProgramWorkspace.h"
+#include "script/ui/scrEdit.h"
 
 namespace tormix {
 
@@ -46,13 +48,20 @@ std::unique_ptr<ProgramWindows> ProgramWindows::Create(Session& session) {
   targets.options =
       windows->Make<TOptionsForm>(session, std::make_unique<ProgramOptionsTargets>(*hexEditor, *analyser));
   windows->Make<Te2StatusForm>(session);
-  targets.messages = windows->Make<TMessageForm>(session);
+  auto* messages = windows->Make<TMessageForm>(session);
+  targets.messages = messages;
   auto* properties = windows->Make<TanlPropForm>();
   windows->Make<TCalibratingForm>(session);
   targets.hardwareTest = windows->Make<THardTestForm>();
   targets.pulseGenerator = windows->Make<TPulsGenForm>();
   targets.frequencyMeter = windows->Make<TFreqMeterForm>();
-  targets.scripts = windows->Make<TScriptEditForm>(session);
+  windows->workspace_ = std::make_unique<ProgramWorkspace>(*hexEditor, *messages);
+  ProgramWorkspace* workspace = windows->workspace_.get();
+  workspace->activeRecording = [analyser] { return analyser->ActiveRecording(); };
+  workspace->addAnalyserLine = [analyser](const std::string& line) { analyser->AddListLine(line); };
+  workspace->clearAnalyserList = [analyser] { analyser->ClearList(); };
+  QObject::connect(analyser, &TAnalyserForm::ActivePageChanged, analyser, [workspace] { workspace->ActiveRecordingChanged(); });
+  targets.scripts = windows->Make<TScriptEditForm>(session, *windows->main_, *workspace);
   auto* changeSample = windows->Make<TChangeSampleForm>();
   targets.newFile = windows->Make<TNewFileForm>(session, targets);
   analyser->SetDialogs(properties, changeSample, windows->Make<TFindMarkerForm>(session));
@@ -71,6 +80,8 @@ ProgramWindows::~ProgramWindows() {
   targets_ = {};
   while (!windows_.empty()) windows_.pop_back();
 }
+
+Workspace& ProgramWindows::Work() const { return *workspace_; }
 
 std::vector<QWidget*> ProgramWindows::InCreationOrder() const {
   std::vector<QWidget*> order;

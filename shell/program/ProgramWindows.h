@@ -10,6 +10,8 @@
 namespace tormix {
 
 class THexForm;
+class ProgramWorkspace;
+class Workspace;
 
 // The program's windows, each made once at start-up in a fixed order and kept until exit:
 // TMainForm, TCompareForm, THexDecForm, THexForm, THexEditForm, TAnalyserForm, TRunAnlForm,
@@ -30,6 +32,8 @@ class ProgramWindows {
 
   TMainForm& Main() const { return *main_; }
   THexForm& StartupHexForm() const { return *hexForm_; }
+  // The active document and recording of the hex editor and analyser windows.
+  Workspace& Work() const;
   // Every window, in the order it was made.
   std::vector<QWidget*> InCreationOrder() const;
 
@@ -39,6 +43,8 @@ class ProgramWindows {
   Window* Make(Args&&... args);
 
   MainWindowTargets targets_;
+  // Outlives the windows, which the script editor's last run may still ask.
+  std::unique_ptr<ProgramWorkspace> workspace_;
   std::vector<std::unique_ptr<QWidget>> windows_;
   TMainForm* main_ = nullptr;
   THexForm* hexForm_ = nullptr;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "analyser/LtfFile.h"
 #include "tests/cli/CliRunner.h"
 #include "tests/support/TempDirectory.h"
 
@@ -53,6 +54,40 @@ end.)");
   const auto result = RunCli({"script", script, "--chip", "24C02", "--chip-image", directory.File("chip.bin")});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "Succesfully compiled\nFFFEFDFC\nSuccessfully executed\n");
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// The document and the analyser page of a run come from the command line: the image is
+// read, changed and written in another format, the recording walked, and the analyser
+// list's lines printed like the message window's.
+TEST(ScriptCommand, ARunWorksOnTheImageAndTheRecordingItWasGiven) {
+  tormix::fixtures::TempDirectory directory;
+  std::ofstream(directory.File("in.bin"), std::ios::binary) << std::string("\x01\x02\x03\x04", 4);
+  tormix::Recording recording(1000);
+  recording.SetEvents({0x80, 0x00, 0xF0}, {5, 10, 2000});
+  ASSERT_TRUE(tormix::WriteLtf(recording, directory.File("walk.ltf")));
+  const std::string script = WriteScript("both.usc", R"(var a, b, c, d: boolean; n: integer;
+begin
+  AddMsg(inttostr(GetSizeHexEdit) + ' ' + inttostr(GetByteHexEdit(3)));
+  SetSizeHexEdit(2); SetByteHexEdit(1, $AB);
+  n := 0;
+  while GetNextSample(a, b, c, d) do if a then n := n + 1;
+  AddMsgAnalyser(inttostr(GetSampleCount) + ' ' + inttostr(n) + ' ' + inttostr(PosToTimeSample(2)));
+end.)");
+  const auto result = RunCli({"script", script, "--image", directory.File("in.bin"), "--image-out", directory.File("out.hex"),
+                              "--recording", directory.File("walk.ltf")});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "Succesfully compiled\n4 4\n3 1 2000\nSuccessfully executed\n");
+  EXPECT_EQ(ReadBytes(directory.File("out.hex")), ":020000040000FA\r\n:0200000001AB52\r\n:00000001FF\r\n");
+
+  // Without --image there is no document, and nothing to write.
+  const auto none = RunCli({"script", script, "--image-out", directory.File("none.hex")});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_FALSE(std::filesystem::exists(directory.File("none.hex")));
 }
 
 TEST(ScriptCommand, AMissingFileIsAUsageError) {

@@ -45,7 +45,12 @@
 #include "shell/QtEventPump.h"
 #include "shell/QtText.h"
 #include "shell/about.h"
+#include "script/ui/MessagePane.h"
+#include "script/ui/ScriptMemo.h"
+#include "script/ui/scrEdit.h"
+#include "shell/QtUiThread.h"
 #include "shell/e2Main.h"
+#include "shell/program/ProgramWorkspace.h"
 #include "shell/e2status.h"
 #include "shell/message.h"
 #include "shell/options.h"
@@ -124,6 +129,32 @@ bool ShootFirstUse(TMainForm& main, const QDir& dir) {
   ok &= Shoot(statusForm, dir, "firstuse-status");
   window.hide();
   statusForm.hide();
+  return ok;
+}
+
+// The script editor after a run that wrote to the hex editor's image, and after a script
+// that did not compile, the caret on its error.
+bool ShootScriptEditor(TMainForm& main, THexEditForm& hexWindow, const QDir& dir) {
+  auto bench = fixtures::BenchSession::WithProfile("adapter = i2c\n");
+  Session& session = bench->session();
+  QtUiThread ui(session);
+  QWidget messages;
+  ProgramWorkspace workspace(hexWindow, messages);
+  TScriptEditForm editor(session, main, workspace);
+  editor.resize(640, 420);
+  editor.show();
+  editor.EditMemo().setPlainText(
+      "Program Prog1;\nvar i: integer;\nbegin\n  AddMsgDebug('image of ' + inttostr(GetSizeHexEdit) + ' bytes');\n"
+      "  for i := 0 to 15 do SetByteHexEdit(i, 255 - i);\n  RefreshHexEdit;\n  AddMsgDebug('done');\nend.");
+  editor.RunActionExecute();
+  fixtures::PumpUntil([&] { return !editor.Running(); });
+  Settle(100);
+  bool ok = Shoot(editor, dir, "script-editor-run");
+  editor.EditMemo().setPlainText("Program Prog1;\nbegin\n  AddMsg('caf\u00e9'); Nothing;\nend.");
+  editor.RunActionExecute();
+  Settle(100);
+  ok &= Shoot(editor, dir, "script-editor-error");
+  editor.hide();
   return ok;
 }
 
@@ -297,6 +328,7 @@ int main(int argc, char** argv) {
   ok &= Shoot(compare, dir, "compare-window");
   second.SetModified(false);
   ok &= hexWindow.CloseActive();
+  ok &= ShootScriptEditor(main, hexWindow, dir);
   document.SetModified(false);
   ok &= hexWindow.CloseActive();
   ok &= Shoot(hexWindow, dir, "hexeditor-window-empty");

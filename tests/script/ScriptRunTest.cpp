@@ -20,36 +20,13 @@
 #include "script/engine/StandardLibrary.h"
 #include "session/UiQueue.h"
 #include "tests/bench/ProbeTarget.h"
+#include "tests/script/FakeWindows.h"
 #include "tests/support/BenchSession.h"
 
 namespace tormix::script {
 namespace {
 
-// The editor's pane and windows as a test sees them; `onLine` acts on a line as it comes,
-// on the user-interface thread, which is how a test presses Stop at a known point.
-class RecordingWindows final : public ScriptWindows {
- public:
-  void ClearPane() override { pane.clear(); }
-  void AddPaneLine(const std::string& line) override {
-    pane.push_back(line);
-    if (onLine) onLine(line);
-  }
-  void ShowErrorAt(std::int32_t position) override { errorsAt.push_back(position); }
-  void RunningChanged(bool isRunning) override { running.push_back(isRunning); }
-  void HideMessageWindow() override {}
-  HexDocument* ActiveImage() override {
-    if (imageFails) throw std::runtime_error("the document went away");
-    return image;
-  }
-  void ShowHexEditor(bool) override {}
-
-  std::vector<std::string> pane;
-  std::vector<std::int32_t> errorsAt;
-  std::vector<bool> running;
-  HexDocument* image = nullptr;
-  bool imageFails = false;
-  std::function<void(const std::string&)> onLine;
-};
+using RecordingWindows = FakeWindows;
 
 class ScriptRun : public testing::Test {
  protected:
@@ -165,8 +142,9 @@ TEST_F(ScriptRun, TheAdapterHasOneOwnerAtATime) {
 TEST_F(ScriptRun, TheHexEditorFunctionsWorkOnTheActiveImage) {
   Run("begin SetSizeHexEdit(16); SetByteHexEdit(3, $5A); AddMsg(inttostr(GetSizeHexEdit + GetByteHexEdit(3))); end.");
   EXPECT_EQ(Messages(), (Lines{"0"})) << "no document: nothing changes and everything reads 0";
-  HexDocument image;
-  windows_.image = &image;
+  auto shared = std::make_shared<HexDocument>();
+  HexDocument& image = *shared;
+  windows_.SetImage(shared);
   Run("begin SetSizeHexEdit(16); SetByteHexEdit(3, $5A); AddMsg(inttostr(GetSizeHexEdit) + ' ' + inttostr(GetByteHexEdit(3))); end.");
   EXPECT_EQ(Messages().back(), "16 90");
   EXPECT_EQ(image.GetByte(3), 0x5A);
@@ -338,7 +316,8 @@ TEST(ScriptHost, BindsEveryDeclaredFunction) {
   UiQueue ui;
   RecordingWindows windows;
   StopFlag stop;
-  HostContext host{bench->session(), ui, windows, stop};
+  ImageWrites writes;
+  HostContext host{bench->session(), ui, windows, stop, writes};
   for (const HostDeclaration& declared : HostDeclarations()) {
     std::string variables;
     const std::string call = CallOf(declared.declaration, variables);

@@ -1,0 +1,41 @@
+// The script editor's message pane taking 100 000 lines as a script sends them within a
+// second: in the batches of its 50 ms timer (twenty of 5 000 lines), offscreen.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <string>
+
+#include "script/ui/MessagePane.h"
+
+namespace {
+
+QApplication& Application() {
+  static int argc = 1;
+  static char name[] = "tormix-bench";
+  static char* argv[] = {name, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(argc, argv);
+  return app;
+}
+
+void MessagePaneLines(benchmark::State& state) {
+  Application();
+  tormix::TMessagePane pane;
+  pane.resize(600, 200);
+  pane.show();
+  constexpr int kLines = 100'000;
+  constexpr int kBatches = 1000 / tormix::TMessagePane::kBatchMilliseconds;
+  for (auto _ : state) {
+    pane.Clear();
+    for (int batch = 0; batch < kBatches; ++batch) {
+      for (int line = 0; line < kLines / kBatches; ++line) pane.AddLine("AddMsgDebug line " + std::to_string(line));
+      pane.Flush();
+      QApplication::processEvents();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+}  // namespace
+
+BENCHMARK(MessagePaneLines)->Unit(benchmark::kMillisecond);
