@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include "editor/ui/CompareForm.h"
 #include "script/ui/MessagePane.h"
 #include "script/ui/ScriptMemo.h"
 #include "script/ui/scrEdit.h"
@@ -36,7 +37,8 @@ class ScriptWorkspaceTest : public fixtures::GuiTest {
   QtUiThread ui_{session()};
   MainWindowTargets targets_;
   TMainForm main_{session(), targets_};
-  THexEditForm images_{session(), main_};
+  TCompareForm compare_{session()};
+  THexEditForm images_{session(), main_, compare_};
   QWidget messages_;
   ProgramWorkspace workspace_{images_, messages_};
   TScriptEditForm editor_{session(), main_, workspace_};
