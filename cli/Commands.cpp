@@ -18,7 +18,6 @@ const std::vector<Command>& AllCommands() {
       CalibrateCommand(),
       CaptureCommand(),
       ConvertCommand(),
-      ConvertRecordingCommand(),
       DecodeCommand(),
       DevicesCommand(),
       HwinfoCommand(),

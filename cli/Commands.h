@@ -20,6 +20,5 @@ Command ScriptCommand();
 Command SerialProgrammerCommand();
 Command LtfInfoCommand();
 Command DecodeCommand();
-Command ConvertRecordingCommand();
 
 }  // namespace tormix::cli

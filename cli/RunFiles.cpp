@@ -22,7 +22,7 @@ struct RunFile {
 
 std::vector<RunFile> FilesOf(const CommandLine& line) {
   const std::vector<std::pair<const char*, bool>> roles{
-      {"output", true}, {"chip-image", true}, {"trace", true}, {"input", false}, {"bench", false}, {"source", false}};
+      {"output", true}, {"vcd", true}, {"chip-image", true}, {"trace", true}, {"input", false}, {"bench", false}, {"source", false}};
   std::vector<RunFile> files;
   for (const auto& [option, written] : roles) {
     auto path = line.Value(option);
@@ -65,7 +65,7 @@ void CheckRunFiles(const CommandLine& line) {
       }
     }
   }
-  for (const char* saved : {"output", "chip-image"}) {
+  for (const char* saved : {"output", "vcd", "chip-image"}) {
     const auto path = line.Value(saved);
     if (!path) continue;
     if (const FileResult target = CheckSaveTarget(*path); !target) {

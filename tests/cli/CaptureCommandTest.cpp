@@ -81,11 +81,33 @@ TEST_F(CaptureCommand, TheChannelsTheBufferAndTheStopButtonShapeTheRecording) {
   EXPECT_EQ(eventsOf({"--source", File("levels.txt", "0 1111\n10us 0111\n12us 1111\n")}), 3u);
 }
 
+TEST_F(CaptureCommand, WritesTheCaptureAsVcdTooOrInstead) {
+  const std::string ltf = File("read.ltf");
+  const std::string vcd = File("read.vcd");
+  const fixtures::CliOutcome both = fixtures::RunCli({"capture", "-o", ltf, "--vcd", vcd});
+  ASSERT_EQ(both.status, kExitSuccess) << both.err;
+  EXPECT_EQ(both.out, "Captured 101 events in 405000 ns (1000 ns a sample); saved to " + ltf + " and " + vcd + "\n");
+  const std::string listed = fixtures::RunCli({"decode", ltf, "--device", "24C02", "--events"}).out;
+  EXPECT_EQ(fixtures::RunCli({"decode", vcd, "--device", "24C02", "--events"}).out, listed);
+
+  // One tick per event: the last timestamp is the number of events.
+  const std::string events = File("events.vcd");
+  const fixtures::CliOutcome alone = fixtures::RunCli({"capture", "--vcd", events, "--timebase", "event"});
+  ASSERT_EQ(alone.status, kExitSuccess) << alone.err;
+  EXPECT_EQ(alone.out, "Captured 101 events in 405000 ns (1000 ns a sample); saved to " + events + "\n");
+  const std::vector<char> text = Bytes(events);
+  EXPECT_NE(std::string(text.begin(), text.end()).find("#101\n"), std::string::npos);
+}
+
 TEST_F(CaptureCommand, RefusesABadCallAndWritesNothing) {
   const std::string out = File("never.ltf");
   const std::string levels = File("levels.txt", "0 1111\n");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
-      {{"capture"}, "capture needs -o FILE.ltf"},
+      {{"capture"}, "capture needs -o FILE.ltf (--output FILE.ltf) or --vcd FILE.vcd"},
+      {{"capture", "-o", out, "--timebase", "event"}, "--timebase is the time of --vcd FILE.vcd"},
+      {{"capture", "--vcd", out, "--timebase", "ticks"}, "--timebase takes clock or event"},
+      {{"capture", "-o", out, "--vcd", out}, "-o and --vcd name the same file"},
+      {{"capture", "--vcd", dir_.Path().string()}, "cannot save --vcd to"},
       {{"capture", "-o", out, "--events", "1"}, "--events takes a buffer of 2 to 16777216 events, not \"1\""},
       {{"capture", "-o", out, "--events", "lots"}, "--events takes a buffer"},
       {{"capture", "-o", out, "--channels", "15"}, "--channels takes the inputs 1 to 4, each once"},
