@@ -62,7 +62,7 @@ Command CaptureCommand() {
            TimebaseOption(),
            {"channels", "1234", "the inputs to record (default: all four)"},
            {"events", "N", "the buffer size in events (default: the setting SizeBuffer, 64000)"},
-           {"source", "SOURCE", "bench: what plays on the inputs: i2c (default), spi, microwire, clock, or a file of timed levels"},
+           {"source", "SOURCE", "bench: what plays on the inputs: i2c (default), spi, microwire, clock, a bus and its script (\"i2c S A0+ .101 P\"), or a file of timed levels"},
            {"stop-after", "SECONDS", "bench: press the Stop Button this long after the source began"}},
           [](CommandContext& context) {
             const CommandLine& line = context.line;

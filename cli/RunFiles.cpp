@@ -29,7 +29,10 @@ std::vector<RunFile> FilesOf(const CommandLine& line) {
     if (!path) continue;
     // The analyser's built-in sources are no files.
     const std::string word = path->substr(0, path->find(' '));
-    if (std::string(option) == "source" && (word == "i2c" || word == "spi" || word == "microwire" || word == "clock")) continue;
+    if (std::string(option) == "source" &&
+        (word == "i2c" || word == "spi" || word == "spi0" || word == "spi1" || word == "microwire" || word == "clock")) {
+      continue;
+    }
     files.push_back({option, *path, written});
   }
   return files;
