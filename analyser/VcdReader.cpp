@@ -40,7 +40,7 @@ constexpr std::uint64_t TopBits(std::uint64_t flags) { return ((flags >> 7) * 0x
 // The file's words, read in large blocks. A block's spaces become a bit map, eight bytes at a
 // time, and the map the positions where words begin and end, a bit at a time; so finding a
 // word takes no step from byte to byte, and no step waits for the byte before it. Lines are
-// counted only when asked for, which is for errors.
+// counted once a block, and within a block only when asked for, which is for errors.
 class Tokens {
  public:
   // Each word the reader hands out has this many readable bytes from its start on.
