@@ -1,7 +1,6 @@
 // capture: one analyser capture on the adapter, saved as a recording file (".ltf"), as VCD,
-// or both. On the
-// bench a signal source plays on the inputs (by default an I2C random read of a 24C02)
-// and the Stop Button ends the capture when the source has played.
+// or both. On the bench a signal source plays on the inputs (by default an I2C random read
+// of a 24C02) and the Stop Button ends the capture when the source has played.
 #include <ostream>
 #include <string>
 

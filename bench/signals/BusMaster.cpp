@@ -105,6 +105,7 @@ std::unique_ptr<LevelSteps> PlaySpi(const std::vector<SpiTransaction>& transacti
   wave.Wait(kIdleQuarters);
   for (const SpiTransaction& transaction : transactions) {
     wave.Set(kInput4, false);
+    if (mode == SpiMode::Mode1) wave.Wait(2);  // mode 0 sets the first bit before it waits
     const std::size_t clocks = transaction.clocks.value_or(8 * transaction.toMemory.size());
     for (std::size_t clock = 0; clock < clocks && clock / 8 < transaction.toMemory.size(); ++clock) {
       const std::size_t index = clock / 8;
