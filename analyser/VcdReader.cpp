@@ -39,8 +39,8 @@ constexpr std::uint64_t TopBits(std::uint64_t flags) { return ((flags >> 7) * 0x
 
 // The file's words, read in large blocks. A block's spaces become a bit map, eight bytes at a
 // time, and the map the positions where words begin and end, a bit at a time; so finding a
-// word takes no step from byte to byte, and no step waits for the byte before it. Lines are
-// counted once a block, and within a block only when asked for, which is for errors.
+// word takes no step from byte to byte, and no step waits for the byte before it. Line ends
+// are counted in the spaces between the words only.
 class Tokens {
  public:
   // Each word the reader hands out has this many readable bytes from its start on.
@@ -56,8 +56,10 @@ class Tokens {
       const std::size_t end = edges_[edge_ + 1];
       if (end != length_ && end - start <= kLongestWord) {
         edge_ += 2;
-        tokenStart_ = start;
-        fixedLine_.reset();
+        // The line ends are in the spaces before the word, nearly always one byte.
+        line_ += start - counted_ == 1 ? buffer_[counted_] == '\n' : LineEnds(counted_, start);
+        tokenLine_ = line_;
+        counted_ = end;
         token = std::string_view(buffer_.data() + start, end - start);
         return true;
       }
@@ -66,11 +68,11 @@ class Tokens {
   }
   std::string_view Require(const char* what) {
     std::string_view token;
-    if (!Next(token)) throw Fault{blockLine_, std::string("the file ends before ") + what};
+    if (!Next(token)) throw Fault{line_, std::string("the file ends before ") + what};
     return token;
   }
   // The line the last word is on.
-  std::uint64_t Line() const { return fixedLine_ ? *fixedLine_ : blockLine_ + LineEnds(0, tokenStart_); }
+  std::uint64_t Line() const { return tokenLine_; }
 
  private:
   static constexpr std::size_t kBlock = 1 << 20;
@@ -86,13 +88,15 @@ class Tokens {
       if (!Fill()) return false;
     }
     const std::size_t start = edges_[edge_];
-    tokenStart_ = start;
-    fixedLine_.reset();
+    line_ += LineEnds(counted_, start);
+    tokenLine_ = line_;
+    counted_ = start;
     if (edge_ + 1 == edgeCount_) return RunOn(start, token);  // no end in the block
     const std::size_t end = edges_[edge_ + 1];
     edge_ += 2;
+    counted_ = end;
     if (end == length_) return RunOn(start, token);
-    if (end - start > kLongestWord) throw Fault{Line(), "a word longer than 65536 characters"};
+    if (end - start > kLongestWord) throw Fault{tokenLine_, "a word longer than 65536 characters"};
     token = std::string_view(buffer_.data() + start, end - start);
     return true;
   }
@@ -149,18 +153,16 @@ class Tokens {
     return true;
   }
 
-  // Before the next block replaces this one: the lines it held, and the last word's line.
+  // Before the next block replaces this one: the line ends it holds after the last word.
   void LeaveBlock() {
-    const std::uint64_t before = LineEnds(0, tokenStart_);
-    if (!fixedLine_) fixedLine_ = blockLine_ + before;
-    blockLine_ += before + LineEnds(tokenStart_, length_);
+    line_ += LineEnds(counted_, length_);
+    counted_ = length_;
   }
 
   // The word runs to the block's end and on into the next block, up to its first space.
   bool RunOn(std::size_t start, std::string_view& token) {
     long_.assign(buffer_.data() + start, length_ - start);
     for (;;) {
-      LeaveBlock();
       if (!Fill()) break;
       // The new block's first edge is the word's end (a space at 0: it ended with the last
       // block), else its edges begin with the rest of the word's start at 0.
@@ -172,7 +174,8 @@ class Tokens {
         edge_ = std::min<std::size_t>(edgeCount_, 2);
       }
       long_.append(buffer_.data(), end);
-      if (long_.size() > kLongestWord) throw Fault{*fixedLine_, "a word longer than 65536 characters"};
+      counted_ = end;  // a word holds no line end
+      if (long_.size() > kLongestWord) throw Fault{tokenLine_, "a word longer than 65536 characters"};
       if (end < length_) break;
     }
     long_.append(kReadable, '\0');
@@ -188,7 +191,7 @@ class Tokens {
     inWord_ = 0;
     edge_ = 0;
     edgeCount_ = 0;
-    tokenStart_ = 0;
+    counted_ = 0;
     return length_ > 0;
   }
 
@@ -201,9 +204,9 @@ class Tokens {
   std::vector<std::uint32_t> edges_;  // positions of word starts and ends, by turns
   std::size_t edge_ = 0;       // the next edge to take
   std::size_t edgeCount_ = 0;
-  std::uint64_t blockLine_ = 1;  // the line the block begins on
-  std::size_t tokenStart_ = 0;
-  std::optional<std::uint64_t> fixedLine_;  // the last word's line once its block is left
+  std::size_t counted_ = 0;     // the block's line ends are counted up to here
+  std::uint64_t line_ = 1;      // the line at counted_
+  std::uint64_t tokenLine_ = 1;  // the line of the last word
   std::string long_;
 };
 
