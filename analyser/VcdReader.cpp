@@ -75,7 +75,7 @@ class Tokens {
   std::uint64_t Line() const { return tokenLine_; }
 
  private:
-  static constexpr std::size_t kBlock = 1 << 20;
+  static constexpr std::size_t kBlock = 1 << 18;  // small enough that a block read stays in the cache
   static constexpr std::size_t kChunk = 4096;  // bytes indexed at a time, so the edges stay in the cache
   static constexpr std::size_t kLongestWord = 65536;
 
