@@ -38,7 +38,11 @@ class ItemLog {
   void Mark(std::uint16_t marks) { Open().marks = static_cast<std::uint16_t>(Open().marks | marks); }
   void Unmark(std::uint16_t marks) { Open().marks = static_cast<std::uint16_t>(Open().marks & ~marks); }
   // Shifts one bit in from the right, the first bit of a field ending up the highest.
-  void ShiftIn(bool bit);
+  void ShiftIn(bool bit) {
+    Item& item = Open();
+    item.data = static_cast<std::uint16_t>((item.data << 1) | (bit ? 1 : 0));
+    ++item.bits;
+  }
   void SetData(std::uint16_t data) { Open().data = data; }
   // Forgets the bits shifted into the open item, keeping its marks.
   void DiscardBits() {
@@ -46,7 +50,12 @@ class ItemLog {
     Open().bits = 0;
   }
   // Ends the open item at event `lastRead` and opens the next, empty one.
-  void Close(std::uint32_t lastRead);
+  void Close(std::uint32_t lastRead) {
+    Open().end = lastRead;
+    ++count_;
+    open_ = open_ + 1 == kKept ? 0 : open_ + 1;
+    Open() = Item{};
+  }
   // Where the decoder stopped: the open item ends at the last event read.
   void Finish(std::uint32_t lastRead) { Open().end = lastRead; }
 
@@ -58,11 +67,14 @@ class ItemLog {
     std::uint8_t bits = 0;
   };
   const Item& At(std::uint32_t n) const { return items_[n % kKept]; }
-  Item& Open() { return items_[count_ % kKept]; }
-  const Item& Open() const { return items_[count_ % kKept]; }
+  // The decoders reach the open item several times an event: its slot is kept, not
+  // divided out of the count each time.
+  Item& Open() { return items_[open_]; }
+  const Item& Open() const { return items_[open_]; }
 
   std::vector<Item> items_;
   std::uint32_t count_ = 0;
+  std::uint32_t open_ = 0;  // count_ % kKept
 };
 
 }  // namespace tormix

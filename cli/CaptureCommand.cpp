@@ -1,6 +1,6 @@
-// capture: one analyser capture on the adapter, saved as a recording file (".ltf"). On the
-// bench a signal source plays on the inputs (by default an I2C random read of a 24C02)
-// and the Stop Button ends the capture when the source has played.
+// capture: one analyser capture on the adapter, saved as a recording file (".ltf"), as VCD,
+// or both. On the bench a signal source plays on the inputs (by default an I2C random read
+// of a 24C02) and the Stop Button ends the capture when the source has played.
 #include <ostream>
 #include <string>
 
@@ -9,6 +9,7 @@
 #include "analyser/LtfFile.h"
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
+#include "cli/RecordingFiles.h"
 #include "cli/RunFiles.h"
 #include "cli/VisibleText.h"
 #include "ports/CalibrationWarning.h"
@@ -54,17 +55,22 @@ std::uint32_t ParseEvents(const CommandLine& line, std::uint32_t fallback) {
 }  // namespace
 
 Command CaptureCommand() {
-  return {"capture", "", "record the adapter's four inputs into a recording file (.ltf)",
+  return {"capture", "", "record the adapter's four inputs into a recording file (.ltf, .vcd or both)",
           {{"output", "FILE.ltf", "the recording file to write", 'o'},
+           {"vcd", "FILE.vcd", "the recording to write as VCD too (or instead of -o)"},
+           TimebaseOption(),
            {"channels", "1234", "the inputs to record (default: all four)"},
            {"events", "N", "the buffer size in events (default: the setting SizeBuffer, 64000)"},
-           {"source", "SOURCE", "bench: what plays on the inputs: i2c (default), spi, microwire, clock, or a file of timed levels"},
+           {"source", "SOURCE", "bench: what plays on the inputs: i2c (default), spi, microwire, clock, a bus and its script (\"i2c S A0+ .101 P\"), or a file of timed levels"},
            {"stop-after", "SECONDS", "bench: press the Stop Button this long after the source began"}},
           [](CommandContext& context) {
             const CommandLine& line = context.line;
             if (!line.Positional().empty()) throw UsageError("unexpected \"" + line.Positional()[0] + "\"");
             const auto output = line.Value("output");
-            if (!output) throw UsageError("capture needs -o FILE.ltf (--output FILE.ltf)");
+            const auto vcd = line.Value("vcd");
+            if (!output && !vcd) throw UsageError("capture needs -o FILE.ltf (--output FILE.ltf) or --vcd FILE.vcd");
+            if (line.Value("timebase") && !vcd) throw UsageError("--timebase is the time of --vcd FILE.vcd");
+            const VcdTimebase timebase = ParseTimebase(line);
             const std::array<bool, 4> channels = ParseChannels(line);
             CheckRunFiles(line);
 
@@ -81,13 +87,22 @@ Command CaptureCommand() {
             recording.FileName = session->NextUntitledName();
             context.operationBegun = true;
             if (!RunCapture(*session, recording, events)) return kExitDeviceFailure;
-            if (const FileResult saved = WriteLtf(recording, *output); !saved) {
-              context.err << "tormix-cli: the recording was not saved: " << VisibleText(saved.problem) << '\n';
-              return kExitUsage;
-            }
+            // Each file written whole or not at all; one that fails leaves the other saved.
+            std::string savedTo;
+            bool failed = false;
+            const auto save = [&](const std::string& path, const FileResult& saved) {
+              if (!saved) {
+                context.err << "tormix-cli: the recording was not saved: " << VisibleText(saved.problem) << '\n';
+                failed = true;
+              } else {
+                savedTo += (savedTo.empty() ? "" : " and ") + VisibleText(path);
+              }
+            };
+            if (output) save(*output, WriteLtf(recording, *output));
+            if (vcd) save(*vcd, WriteVcdFile(recording, *vcd, timebase));
             context.out << "Captured " << recording.SampleCount() << " events in " << recording.Duration() << " ns ("
-                        << recording.CycleTime << " ns a sample); saved to " << VisibleText(*output) << '\n';
-            return kExitSuccess;
+                        << recording.CycleTime << " ns a sample)" << (savedTo.empty() ? "" : "; saved to " + savedTo) << '\n';
+            return failed ? kExitUsage : kExitSuccess;
           },
           "tormix-cli capture -o capture.ltf --source spi"};
 }

@@ -19,7 +19,6 @@ const std::vector<Command>& AllCommands() {
       CaptureCommand(),
       CompareCommand(),
       ConvertCommand(),
-      ConvertRecordingCommand(),
       DecodeCommand(),
       DevicesCommand(),
       HexDecCommand(),

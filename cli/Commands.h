@@ -22,7 +22,6 @@ Command SerialProgrammerCommand();
 Command OptionsCommand();
 Command LtfInfoCommand();
 Command DecodeCommand();
-Command ConvertRecordingCommand();
 Command HexDecCommand();
 
 }  // namespace tormix::cli

@@ -100,16 +100,20 @@ Recording LoadRecordingFile(const std::string& path, const VcdImportOptions& opt
   return std::move(*recording);
 }
 
+FileResult WriteVcdFile(const Recording& recording, const std::string& path, VcdTimebase timebase) {
+  return SaveFile(path, [&](SaveSink& sink) {
+    SinkBuffer buffer(sink);
+    std::ostream out(&buffer);
+    WriteVcd(recording, timebase, out);
+    out.flush();
+    return buffer.Good();
+  });
+}
+
 void SaveRecordingFile(const Recording& recording, const std::string& path, VcdTimebase timebase) {
   FileResult saved;
   if (IsVcdName(path)) {
-    saved = SaveFile(path, [&](SaveSink& sink) {
-      SinkBuffer buffer(sink);
-      std::ostream out(&buffer);
-      WriteVcd(recording, timebase, out);
-      out.flush();
-      return buffer.Good();
-    });
+    saved = WriteVcdFile(recording, path, timebase);
   } else if (IsLtfName(path)) {
     saved = WriteLtf(recording, path);
   } else {

@@ -6,6 +6,7 @@
 #include "analyser/VcdReader.h"
 #include "analyser/VcdWriter.h"
 #include "cli/CommandLine.h"
+#include "platform/SafeSave.h"
 
 namespace tormix::cli {
 
@@ -24,6 +25,8 @@ VcdTimebase ParseTimebase(const CommandLine& line);
 // A ".ltf" loaded or a ".vcd" imported, by the name's extension in any case; UsageError
 // with what is wrong otherwise.
 Recording LoadRecordingFile(const std::string& path, const VcdImportOptions& options);
+// A recording written as VCD whatever the name, whole or not at all.
+FileResult WriteVcdFile(const Recording& recording, const std::string& path, VcdTimebase timebase);
 // Written whole or not at all, as ".ltf" or ".vcd" by the extension; UsageError otherwise.
 void SaveRecordingFile(const Recording& recording, const std::string& path, VcdTimebase timebase);
 

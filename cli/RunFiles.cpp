@@ -22,15 +22,18 @@ struct RunFile {
 
 std::vector<RunFile> FilesOf(const CommandLine& line) {
   const std::vector<std::pair<const char*, bool>> roles{
-      {"output", true}, {"chip-image", true}, {"trace", true}, {"image-out", true}, {"input", false},
-      {"bench", false}, {"source", false},  {"image", false},    {"recording", false}};
+      {"output", true},  {"vcd", true},   {"chip-image", true}, {"trace", true},     {"image-out", true},
+      {"input", false},  {"bench", false}, {"source", false},    {"image", false},    {"recording", false}};
   std::vector<RunFile> files;
   for (const auto& [option, written] : roles) {
     auto path = line.Value(option);
     if (!path) continue;
     // The analyser's built-in sources are no files.
     const std::string word = path->substr(0, path->find(' '));
-    if (std::string(option) == "source" && (word == "i2c" || word == "spi" || word == "microwire" || word == "clock")) continue;
+    if (std::string(option) == "source" &&
+        (word == "i2c" || word == "spi" || word == "spi0" || word == "spi1" || word == "microwire" || word == "clock")) {
+      continue;
+    }
     files.push_back({option, *path, written});
   }
   return files;
@@ -66,7 +69,7 @@ void CheckRunFiles(const CommandLine& line) {
       }
     }
   }
-  for (const char* saved : {"output", "chip-image", "image-out"}) {
+  for (const char* saved : {"output", "vcd", "chip-image", "image-out"}) {
     const auto path = line.Value(saved);
     if (!path) continue;
     if (const FileResult target = CheckSaveTarget(*path); !target) {

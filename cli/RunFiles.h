@@ -12,7 +12,7 @@ namespace tormix::cli {
 
 // Checks the files a device command names before anything runs, so that a run never does
 // its work and then fails on a file, and never writes one file over another: no file the
-// run writes (-o, --chip-image, --trace) may be another of its files, and the image and the
+// run writes (-o, --vcd, --chip-image, --trace) may be another of its files, and the image and the
 // chip image must be files that can be saved whole (see CheckSaveTarget). UsageError
 // otherwise.
 void CheckRunFiles(const CommandLine& line);

@@ -1,5 +1,6 @@
 #include "bench/signals/BusMaster.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tormix::bench {
@@ -77,8 +78,8 @@ std::unique_ptr<LevelSteps> PlayI2c(const std::vector<I2cTransaction>& transacti
       wave.Set(kInput2, false);  // START: SDA falls while SCL is high
       wave.Wait(2);
       for (const I2cByte& byte : part) {
-        for (int bit = 7; bit >= 0; --bit) sendBit(((byte.value >> bit) & 1) != 0);
-        sendBit(!byte.acknowledged);
+        for (unsigned clock = 0; clock < std::min(byte.clocks, 8u); ++clock) sendBit(((byte.value >> (7 - clock)) & 1) != 0);
+        if (byte.clocks > 8) sendBit(!byte.acknowledged);
       }
       first = false;
     }
@@ -95,28 +96,41 @@ std::unique_ptr<LevelSteps> PlayI2c(const std::vector<I2cTransaction>& transacti
   return wave.Done();
 }
 
-// SPI mode 0: SCK idles low, chip select falls half a bit before the first clock and
-// rises half a bit after the last; each bit's data is set while SCK is low and read as it
-// rises.
-std::unique_ptr<LevelSteps> PlaySpi(const std::vector<SpiTransaction>& transactions, std::uint32_t bitRate) {
+// SPI with SCK idling low: chip select falls half a bit before the first clock and rises
+// half a bit after the last. Mode 0 sets each bit's data while SCK is low, to be read as it
+// rises; mode 1 sets it a quarter bit after SCK rises, to be read as it falls.
+std::unique_ptr<LevelSteps> PlaySpi(const std::vector<SpiTransaction>& transactions, std::uint32_t bitRate, SpiMode mode) {
   Waveform wave(bitRate);
   wave.Set(kInput1, false);
   wave.Wait(kIdleQuarters);
   for (const SpiTransaction& transaction : transactions) {
     wave.Set(kInput4, false);
-    for (std::size_t index = 0; index < transaction.toMemory.size(); ++index) {
-      const std::uint8_t in = transaction.toMemory[index];
+    if (mode == SpiMode::Mode1) wave.Wait(2);  // mode 0 sets the first bit before it waits
+    const std::size_t clocks = transaction.clocks.value_or(8 * transaction.toMemory.size());
+    for (std::size_t clock = 0; clock < clocks && clock / 8 < transaction.toMemory.size(); ++clock) {
+      const std::size_t index = clock / 8;
+      const auto bit = static_cast<unsigned>(7 - clock % 8);
       const std::uint8_t out = index < transaction.fromMemory.size() ? transaction.fromMemory[index] : 0xFF;
-      for (int bit = 7; bit >= 0; --bit) {
-        wave.Set(kInput2, ((in >> bit) & 1) != 0);
+      auto setData = [&] {
+        wave.Set(kInput2, ((transaction.toMemory[index] >> bit) & 1) != 0);
         wave.Set(kInput3, ((out >> bit) & 1) != 0);
+      };
+      if (mode == SpiMode::Mode0) {
+        setData();
         wave.Wait(2);
         wave.Set(kInput1, true);
         wave.Wait(2);
         wave.Set(kInput1, false);
+      } else {
+        wave.Set(kInput1, true);
+        wave.Wait(1);
+        setData();
+        wave.Wait(1);
+        wave.Set(kInput1, false);
+        wave.Wait(2);
       }
     }
-    wave.Wait(2);
+    if (mode == SpiMode::Mode0) wave.Wait(2);
     wave.Set(kInput4, true);
     wave.Set(kInput2, true);
     wave.Set(kInput3, true);

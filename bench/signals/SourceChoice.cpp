@@ -7,6 +7,7 @@
 
 #include "bench/TimeText.h"
 #include "bench/signals/BusMaster.h"
+#include "bench/signals/BusScript.h"
 #include "bench/signals/ClockSignal.h"
 #include "bench/signals/LevelSteps.h"
 
@@ -31,7 +32,7 @@ std::unique_ptr<InputSignal> I2cRandomRead() {
   return PlayI2c({read}, kBitRate);
 }
 
-std::unique_ptr<InputSignal> SpiRead() { return PlaySpi({{{0x03, 0x10, 0x00}, {0xFF, 0xFF, 0x5A}}}, kBitRate); }
+std::unique_ptr<InputSignal> SpiRead() { return PlaySpi({{{0x03, 0x10, 0x00}, {0xFF, 0xFF, 0x5A}, std::nullopt}}, kBitRate); }
 
 std::unique_ptr<InputSignal> MicrowireRead() {
   // Start bit, opcode 10, six address bits; the memory answers with a dummy 0 on the last
@@ -93,11 +94,13 @@ std::unique_ptr<InputSignal> LevelsFromFile(const std::string& path) {
   return std::make_unique<LevelSteps>(kAllInputsHigh, std::move(steps), 0);
 }
 
+std::string_view FirstWord(std::string_view choice) { return choice.substr(0, choice.find_first_of(" \t")); }
+
 }  // namespace
 
 bool NamesSourceFile(std::string_view choice) {
-  const std::string_view word = Trim(choice).substr(0, Trim(choice).find_first_of(" \t"));
-  return !(word == "i2c" || word == "spi" || word == "microwire" || word == "clock");
+  const std::string_view word = FirstWord(Trim(choice));
+  return !(IsScriptBus(word) || word == "clock");
 }
 
 std::unique_ptr<InputSignal> MakeSignalSource(std::string_view choice) {
@@ -105,6 +108,9 @@ std::unique_ptr<InputSignal> MakeSignalSource(std::string_view choice) {
   if (choice == "i2c") return I2cRandomRead();
   if (choice == "spi") return SpiRead();
   if (choice == "microwire") return MicrowireRead();
+  if (const std::string_view bus = FirstWord(choice); IsScriptBus(bus)) {
+    return PlayBusScript(bus, choice.substr(bus.size()), kBitRate);
+  }
   if (choice.substr(0, 5) == "clock" && (choice.size() == 5 || choice[5] == ' ' || choice[5] == '\t')) {
     const std::string_view period = Trim(choice.substr(5));
     return std::make_unique<ClockSignal>(period.empty() ? kClockPeriod : ParseTimeText(period), 0, kClockPeriods);

@@ -121,6 +121,22 @@ TEST(VcdTest, WithoutNamesToGoByTheFirstFourOneBitWiresAreTheInputs) {
   EXPECT_EQ(recording.InputName(2), "SDA");
 }
 
+// The reader takes times up to eight digits at a time and words from a map of the spaces:
+// every length of time, leading zeros, and control bytes inside a word.
+TEST(VcdTest, TimesOfEveryLengthAndWordsWithControlBytesReadAsWritten) {
+  const Recording read = Imported(
+      "$timescale 1 ns $end $var wire 1 \x01q a $end $enddefinitions $end\n"
+      "#0 1\x01q\n#7 0\x01q\r\n#12345678 1\x01q\t#123456789 0\x01q #00000000123456790 1\x01q\f#1234567890\v");
+  EXPECT_EQ(read.SampleValues(), (std::vector<std::uint8_t>{0x80, 0x00, 0x80, 0x00, 0x80}));
+  EXPECT_EQ(read.SampleTimes(), (std::vector<std::uint32_t>{7, 12345678, 123456789, 123456790, 1234567890}));
+  const std::string head = "$timescale 1 ns $end\n$var wire 1 ! a $end\n$enddefinitions $end\n";
+  for (const char* time : {"#1234567/", "#:", "#12345678a", "#0x10", "#\x80"}) {
+    const VcdImport bad = ReadVcdText(head + time + "\n");
+    EXPECT_EQ(bad.line, 4u) << time;
+    EXPECT_NE(bad.error.find("a time of"), std::string::npos) << time << ": " << bad.error;
+  }
+}
+
 TEST(VcdTest, AMalformedFileIsAnErrorNamingItsLine) {
   struct Case {
     const char* text;

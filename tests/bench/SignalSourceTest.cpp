@@ -9,6 +9,7 @@
 #include "platform/PlatformFault.h"
 #include "bench/BenchBackend.h"
 #include "bench/signals/BusMaster.h"
+#include "bench/signals/BusScript.h"
 #include "bench/signals/ClockSignal.h"
 #include "bench/signals/SourceChoice.h"
 #include "tests/support/TempDirectory.h"
@@ -63,21 +64,31 @@ std::string ReadI2c(const LevelSteps& steps) {
   return seen;
 }
 
-// An SPI mode-0 probe: the bytes on both data lines while CS is low, read as SCK rises,
-// as "in/out" per byte; "|" where CS rises.
-std::string ReadSpi(const LevelSteps& steps) {
-  std::string seen;
-  unsigned bits = 0, in = 0, out = 0;
+// An SPI probe: the bytes on both data lines while CS is low, read as SCK rises (mode 0)
+// or falls (mode 1, the levels just before it falls), as "in/out" per byte; the bits of a
+// byte cut short as ".in/out"; "|" where CS rises.
+std::string ReadSpi(const LevelSteps& steps, SpiMode mode = SpiMode::Mode0) {
+  std::string seen, in, out;
   for (const Edge& edge : Edges(steps)) {
-    if (!High(edge.before, 3) && High(edge.after, 3)) seen += "|";
-    if (High(edge.after, 3) || High(edge.before, 0) || !High(edge.after, 0)) continue;
-    in = in << 1 | (High(edge.after, 1) ? 1u : 0u);
-    out = out << 1 | (High(edge.after, 2) ? 1u : 0u);
-    if (++bits == 8) {
+    if (!High(edge.before, 3) && High(edge.after, 3)) {
+      if (!in.empty()) seen += "." + in + "/" + out + " ";
+      seen += "|";
+      in.clear();
+      out.clear();
+    }
+    const bool read = mode == SpiMode::Mode0 ? !High(edge.before, 0) && High(edge.after, 0)
+                                             : High(edge.before, 0) && !High(edge.after, 0);
+    if (High(edge.after, 3) || !read) continue;
+    const InputLevels levels = mode == SpiMode::Mode0 ? edge.after : edge.before;
+    in += High(levels, 1) ? "1" : "0";
+    out += High(levels, 2) ? "1" : "0";
+    if (in.size() == 8) {
       char text[8];
-      std::snprintf(text, sizeof text, "%02X/%02X ", in, out);
+      std::snprintf(text, sizeof text, "%02X/%02X ", static_cast<unsigned>(std::stoul(in, nullptr, 2)),
+                    static_cast<unsigned>(std::stoul(out, nullptr, 2)));
       seen += text;
-      bits = in = out = 0;
+      in.clear();
+      out.clear();
     }
   }
   return seen;
@@ -114,6 +125,58 @@ TEST(BusMaster, KeepsItsBitRateAndRefusesOneItCannotPlay) {
   EXPECT_EQ(*slow->Length(), 40 * *fast->Length());
   EXPECT_THROW(PlaySpi({}, 0), std::invalid_argument);
   EXPECT_THROW(PlayMicrowire({}, 500'000'000), std::invalid_argument);
+}
+
+// Scripted transactions, whole and cut at a bit, read back by the probes: what the master
+// and the memory put on the lines, as the bus standards time it.
+TEST(BusScript, PlaysBothSidesOfTheBusAndCutsATransactionAtAnyBit) {
+  auto played = [](const char* bus, const char* script) { return PlayBusScript(bus, script, 100'000); };
+  EXPECT_EQ(ReadI2c(*played("i2c", "S A0+ 10+ S A1+ 5A- P")), "SA0+10+SA1+5A-P");
+  EXPECT_EQ(ReadI2c(*played("i2c", "S A0+ .101 P S A0+ .101101010 P")), "SA0+!PSA0+B5+P") << "a STOP inside a byte; nine bits are a byte";
+  EXPECT_EQ(ReadI2c(*played("i2c", "S A0+ .1 S A1+ P")), "SA0+!SA1+P") << "a repeated START after a byte's first bit";
+
+  EXPECT_EQ(ReadSpi(*played("spi0", "[ 05/FF 00/82 ] [ 03/FF .101/010 ]")), "05/FF 00/82 |03/FF .101/010 |");
+  const auto mode1 = played("spi1", "[ 05/FF 00/82 ] [ .1010/0110 ]");
+  EXPECT_EQ(ReadSpi(*mode1, SpiMode::Mode1), "05/FF 00/82 |.1010/0110 |");
+  // Mode 1 changes the data only while SCK is high, after its rising edge.
+  for (const Edge& edge : Edges(*mode1)) {
+    const bool dataChanged = ((edge.before ^ edge.after) & 0x06) != 0;
+    if (dataChanged && !High(edge.before, 3) && !High(edge.after, 3)) {
+      EXPECT_TRUE(High(edge.before, 0) && High(edge.after, 0)) << edge.at;
+    }
+  }
+
+  // A READ of 93C46 x8 address 12: the dummy 0 with the last address bit, then the data; a
+  // READ cut after two data bits; an EWEN.
+  EXPECT_EQ(ReadMicrowire(*played("microwire", "[ i1 i10 i0010010 o01011010 ] [ i1 i10 i0010010 o01 ] [ i1 i00 i11 i00000 ]")),
+            "1100010010" "00000000" "1100010010" "00" "10011" "00000"
+            " " "1111111110" "01011010" "1111111110" "01" "11111" "11111");
+}
+
+TEST(BusScript, RefusesAScriptNamingTheWordThatIsWrong) {
+  const std::vector<std::pair<std::pair<const char*, const char*>, std::string>> refused{
+      {{"i2c", "S A0+"}, "a transaction is not closed by P"},
+      {{"i2c", "A0+ P"}, "\"A0+\" stands outside a START ... STOP"},
+      {{"i2c", "S A0 P"}, "\"A0\" is no S, P, byte"},
+      {{"i2c", "S .1010101010 P"}, "more bits than a byte and its acknowledge"},
+      {{"spi1", "[ 03/F ]"}, "\"03/F\" is no byte of two hexadecimal digits"},
+      {{"spi0", "[ .10/1 ]"}, "has bits of two lengths"},
+      {{"spi0", "[ [ ]"}, "\"[\" comes inside a frame"},
+      {{"microwire", "[ x1 ]"}, "is no field such as i110"},
+      {{"microwire", "[ i12 ]"}, "holds no bits of 0 and 1"},
+      {{"can", "S"}, "no bus named \"can\""},
+  };
+  for (const auto& [call, expected] : refused) {
+    try {
+      PlayBusScript(call.first, call.second, 100'000);
+      ADD_FAILURE() << "accepted " << call.second;
+    } catch (const std::invalid_argument& error) {
+      EXPECT_NE(std::string(error.what()).find(expected), std::string::npos) << error.what();
+    }
+  }
+  // As a signal source: the bus, then the script.
+  EXPECT_EQ(ReadI2c(dynamic_cast<LevelSteps&>(*MakeSignalSource("i2c S 55+ P"))), "S55+P");
+  EXPECT_FALSE(NamesSourceFile("spi1 [ 05/FF ]"));
 }
 
 TEST(SignalSources, ClockAndTimedLevelsAnswerInTimeOrderAndStartOverWhenAskedEarlier) {

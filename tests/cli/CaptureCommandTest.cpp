@@ -81,17 +81,69 @@ TEST_F(CaptureCommand, TheChannelsTheBufferAndTheStopButtonShapeTheRecording) {
   EXPECT_EQ(eventsOf({"--source", File("levels.txt", "0 1111\n10us 0111\n12us 1111\n")}), 3u);
 }
 
+TEST_F(CaptureCommand, WritesTheCaptureAsVcdTooOrInstead) {
+  const std::string ltf = File("read.ltf");
+  const std::string vcd = File("read.vcd");
+  const fixtures::CliOutcome both = fixtures::RunCli({"capture", "-o", ltf, "--vcd", vcd});
+  ASSERT_EQ(both.status, kExitSuccess) << both.err;
+  EXPECT_EQ(both.out, "Captured 101 events in 405000 ns (1000 ns a sample); saved to " + ltf + " and " + vcd + "\n");
+  const std::string listed = fixtures::RunCli({"decode", ltf, "--device", "24C02", "--events"}).out;
+  EXPECT_EQ(fixtures::RunCli({"decode", vcd, "--device", "24C02", "--events"}).out, listed);
+
+  // One tick per event: the last timestamp is the number of events.
+  const std::string events = File("events.vcd");
+  const fixtures::CliOutcome alone = fixtures::RunCli({"capture", "--vcd", events, "--timebase", "event"});
+  ASSERT_EQ(alone.status, kExitSuccess) << alone.err;
+  EXPECT_EQ(alone.out, "Captured 101 events in 405000 ns (1000 ns a sample); saved to " + events + "\n");
+  const std::vector<char> text = Bytes(events);
+  EXPECT_NE(std::string(text.begin(), text.end()).find("#101\n"), std::string::npos);
+}
+
+TEST_F(CaptureCommand, AScriptedTransactionCutShortPlaysOnTheBenchAndDecodes) {
+  const std::string out = File("cut.ltf");
+  struct Case {
+    const char* source;
+    const char* device;
+    const char* lines;
+  };
+  const Case cases[] = {
+      // A STOP inside a byte, then a random read (whose own STOP the capture ends before).
+      {"i2c S A0+ 10+ .101 P S A1+ 5A- P", "24C02",
+       "00000   Start      A0  Ack \n00001   Addr      10  Ack \n00002   Stop      05  Error\n"
+       "00003   Start      A1  Ack \n00004   Read     5A  \n00005   Read     00  \n"},
+      // CS released inside a byte, in mode 0 and in mode 1.
+      {"spi0 [ 03/FF 01/FF .0010/1100 ] [ 05/FF 00/82 ]", "SPI Protocol 0,0",
+       "00001  Start\n00002  R 03 W FF\n00003  R 01 W FF\n00004  R 02 Error W 0C Error\n00005  Start\n"
+       "00006  R 05 W FF\n00007  R 00 W 82\n"},
+      {"spi1 [ 05/FF .001/110 ] [ 05/FF 00/82 ]", "SPI Protocol 0,1",
+       "00001  Start\n00002  R 05 W FF\n00003  R 01 Error W 06 Error\n00004  Start\n00005  R 05 W FF\n00006  R 00 W 82\n"},
+      // A READ cut short inside its data: the EWEN after it is not swallowed.
+      {"microwire [ i1 i10 i0000101 o0101 ] [ i1 i00 i11 i00000 ]", "93C46",
+       "00000  Start  Read\n00001  Addr  05\n00002  Data  05\n00004  Start Write Enable\n"},
+  };
+  for (const Case& c : cases) {
+    const fixtures::CliOutcome run = fixtures::RunCli({"capture", "-o", out, "--source", c.source});
+    ASSERT_EQ(run.status, kExitSuccess) << run.err;
+    EXPECT_EQ(fixtures::RunCli({"decode", out, "--device", c.device}).out, c.lines) << c.source;
+  }
+}
+
 TEST_F(CaptureCommand, RefusesABadCallAndWritesNothing) {
   const std::string out = File("never.ltf");
   const std::string levels = File("levels.txt", "0 1111\n");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
-      {{"capture"}, "capture needs -o FILE.ltf"},
+      {{"capture"}, "capture needs -o FILE.ltf (--output FILE.ltf) or --vcd FILE.vcd"},
+      {{"capture", "-o", out, "--timebase", "event"}, "--timebase is the time of --vcd FILE.vcd"},
+      {{"capture", "--vcd", out, "--timebase", "ticks"}, "--timebase takes clock or event"},
+      {{"capture", "-o", out, "--vcd", out}, "-o and --vcd name the same file"},
+      {{"capture", "--vcd", dir_.Path().string()}, "cannot save --vcd to"},
       {{"capture", "-o", out, "--events", "1"}, "--events takes a buffer of 2 to 16777216 events, not \"1\""},
       {{"capture", "-o", out, "--events", "lots"}, "--events takes a buffer"},
       {{"capture", "-o", out, "--channels", "15"}, "--channels takes the inputs 1 to 4, each once"},
       {{"capture", "-o", out, "--channels", "11"}, "--channels takes the inputs 1 to 4, each once"},
       {{"capture", "-o", out, "--stop-after", "0"}, "--stop-after takes seconds above 0"},
       {{"capture", "-o", out, "--source", "sine"}, "signal source: cannot read the timed levels sine"},
+      {{"capture", "-o", out, "--source", "i2c S A0+"}, "signal source: bus script: a transaction is not closed by P"},
       {{"capture", "-o", levels, "--source", levels}, "-o and --source name the same file"},
       {{"capture", "-o", out, "now"}, "unexpected \"now\""},
       {{"capture", "-o", dir_.Path().string()}, "cannot save -o to"},

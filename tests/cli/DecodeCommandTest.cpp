@@ -1,4 +1,4 @@
-// tormix-cli decode and convert-recording: a recording file in, the monitor's lines or
+// tormix-cli decode and convert of recordings: a recording file in, the monitor's lines or
 // another file out; every mistake one line and exit status 2.
 #include <gtest/gtest.h>
 
@@ -48,11 +48,18 @@ TEST_F(DecodeCommand, ListsALoadedOrImportedRecordingWithTheEventsOfEachLine) {
   EXPECT_EQ(listed.status, 0) << listed.err;
   EXPECT_EQ(listed.out, kRandomRead);
 
-  ASSERT_EQ(RunCli({"convert-recording", File("read.ltf"), File("read.VCD")}).status, 0);
+  ASSERT_EQ(RunCli({"convert", File("read.ltf"), File("read.VCD")}).status, 0);
   const auto imported = RunCli({"decode", File("read.VCD"), "--device", "I2C Protocol", "--events", "-o", File("list.txt")});
   EXPECT_EQ(imported.status, 0) << imported.err;
   EXPECT_EQ(imported.out, "");
   EXPECT_EQ(Contents(File("list.txt")), kRandomRead);
+  // And back: the same events and times.
+  ASSERT_EQ(RunCli({"convert", File("read.VCD"), File("back.ltf")}).status, 0);
+  const auto original = ReadLtf(File("read.ltf"));
+  const auto back = ReadLtf(File("back.ltf"));
+  ASSERT_TRUE(original && back);
+  EXPECT_EQ(back->SampleValues(), original->SampleValues());
+  EXPECT_EQ(back->SampleTimes(), original->SampleTimes());
 
   const auto selected = RunCli({"decode", File("read.ltf"), "--device", "24C02", "--from", "26", "--to", "45"});
   // The byte alone, without the START before it: the bus is never seen idle, so nothing
@@ -85,8 +92,11 @@ TEST_F(DecodeCommand, EveryMistakeIsOneLineAndStatusTwo) {
       {{"decode", File("bad.vcd"), "--device", "24C02"}, "bad.vcd, line 4: time 4 goes back"},
       {{"decode", File("read.ltf"), "--device", "24C02", "--from", "50", "--to", "10"}, "first to last"},
       {{"decode", File("read.ltf"), "--device", "24C02", "--map", "SDA=7"}, "--map takes"},
-      {{"convert-recording", File("read.ltf"), File("read.hex")}, "is no recording"},
-      {{"convert-recording", File("read.ltf"), File("read.vcd"), "--timebase", "wall"}, "--timebase takes"},
+      {{"convert", File("read.ltf"), File("read.hex")}, "a recording converts only between .ltf and .vcd"},
+      {{"convert", File("image.bin"), File("read.vcd")}, "a recording converts only between .ltf and .vcd"},
+      {{"convert", File("image.bin"), File("image.hex"), "--timebase", "event"}, "--timebase is for recordings"},
+      {{"convert", File("read.ltf"), File("read.vcd"), "--timebase", "wall"}, "--timebase takes"},
+      {{"convert", File("bad.vcd"), File("back.ltf")}, "bad.vcd, line 4: time 4 goes back"},
   };
   for (const Case& c : cases) {
     const auto outcome = RunCli(c.words);

@@ -1,6 +1,7 @@
 // The protocol monitors against sigrok's decoders, which nobody here wrote: bench
 // captures and built transactions, exported with one tick per event, must give the same
-// bytes in both.
+// bytes in both. Each scripted transaction is checked twice: played by the bench's bus
+// masters and captured, and built straight into a recording.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -25,7 +26,7 @@ namespace {
 class MonitorOracle : public ::testing::Test {
  protected:
   Recording Captured(const std::string& source) {
-    const std::string path = directory_.File(source + ".ltf");
+    const std::string path = directory_.File("capture.ltf");
     const auto run = cli::fixtures::RunCli({"capture", "-o", path, "--source", source});
     EXPECT_EQ(run.status, 0) << run.err;
     return ReadLtf(path).value_or(Recording());
@@ -88,18 +89,28 @@ class MonitorOracle : public ::testing::Test {
     return trace.Build();
   }
 
+  // The script captured on the bench, and built.
+  std::vector<Recording> Both(const std::string& bus, const std::string& text) {
+    std::vector<Recording> both;
+    both.push_back(Captured(bus + " " + text));
+    both.push_back(Built(bus, text));
+    return both;
+  }
+
  private:
   fixtures::TempDirectory directory_;
 };
 
 TEST_F(MonitorOracle, I2cBytesAgreeWithSigrok) {
   const std::regex byte(R"(i2c-1: (?:Address|Data) (?:read|write): ([0-9A-F]{2}))");
-  const Recording traces[] = {
-      Captured("i2c"),
-      Built("i2c", "S A0+ 10+ S A1+ 5A+ 5B+ 5C- P"),                   // random read, three bytes
-      Built("i2c", "S A0+ 20+ 01+ 02+ 03+ 04+ 05+ 06+ 07+ 08+ P"),  // a page write
-      Built("i2c", "S A0+ 30+ P S A1+ FF+ 00- P"),                   // a current-address read
-  };
+  std::vector<Recording> traces{Captured("i2c")};
+  for (const char* script : {
+           "S A0+ 10+ S A1+ 5A+ 5B+ 5C- P",                   // random read, three bytes
+           "S A0+ 20+ 01+ 02+ 03+ 04+ 05+ 06+ 07+ 08+ P",  // a page write
+           "S A0+ 30+ P S A1+ FF+ 00- P",                   // a current-address read
+       }) {
+    for (Recording& recording : Both("i2c", script)) traces.push_back(std::move(recording));
+  }
   for (const Recording& recording : traces) {
     const std::string out = Sigrok(recording, "i2c:scl=Input1:sda=Input2:address_format=unshifted",
                                    "i2c=address-read:address-write:data-read:data-write");
@@ -114,11 +125,14 @@ TEST_F(MonitorOracle, SpiBytesAgreeWithSigrokInModesZeroAndOne) {
     const char* device;
     int cpha;
   };
-  const Trace traces[] = {
-      {Captured("spi"), "SPI Protocol 0,0", 0},
-      {Built("spi0", "[ 06/FF ] [ 02/FF 00/FF 10/FF A5/FF 5A/FF ] [ 05/FF 00/03 ] [ 01/FF 8C/FF ]"), "SPI Protocol 0,0", 0},
-      {Built("spi1", "[ 03/FF 01/FF 23/FF 00/AB 00/CD ] [ 05/FF 00/82 ]"), "SPI Protocol 0,1", 1},
-  };
+  std::vector<Trace> traces{{Captured("spi"), "SPI Protocol 0,0", 0}};
+  // WREN, a write, RDSR and WRSR in mode 0; a read and RDSR in mode 1.
+  for (Recording& recording : Both("spi0", "[ 06/FF ] [ 02/FF 00/FF 10/FF A5/FF 5A/FF ] [ 05/FF 00/03 ] [ 01/FF 8C/FF ]")) {
+    traces.push_back({std::move(recording), "SPI Protocol 0,0", 0});
+  }
+  for (Recording& recording : Both("spi1", "[ 03/FF 01/FF 23/FF 00/AB 00/CD ] [ 05/FF 00/82 ]")) {
+    traces.push_back({std::move(recording), "SPI Protocol 0,1", 1});
+  }
   for (const Trace& t : traces) {
     const std::string decoder =
         "spi:clk=Input1:mosi=Input2:miso=Input3:cs=Input4:cs_polarity=active-low:cpol=0:cpha=" + std::to_string(t.cpha);
@@ -129,30 +143,36 @@ TEST_F(MonitorOracle, SpiBytesAgreeWithSigrokInModesZeroAndOne) {
 
 TEST_F(MonitorOracle, MicrowireInstructionsAgreeWithSigrokInBothOrganisations) {
   struct Trace {
-    Recording recording;
+    const char* script;
     const char* device;
     int addressBits;
     int wordBits;
   };
-  const Trace traces[] = {
-      {Built("microwire", "[ i1 i00 i11 i00000 ] [ i1 i01 i0010010 i01011010 ] [ i1 i10 i0010010 o01011010 ] "
-                          "[ i1 i00 i10 i00000 ]"),
-       "93C46", 7, 8},
-      {Built("microwire", "[ i1 i00 i11 i0000 ] [ i1 i01 i000101 i1011111011101111 ] [ i1 i10 i000101 o1011111011101111 ]"),
-       "93C46 x16", 6, 16},
+  // EWEN, WRITE, READ and ERAL.
+  const Trace scripts[] = {
+      {"[ i1 i00 i11 i00000 ] [ i1 i01 i0010010 i01011010 ] [ i1 i10 i0010010 o01011010 ] [ i1 i00 i10 i00000 ]", "93C46",
+       7, 8},
+      {"[ i1 i00 i11 i0000 ] [ i1 i01 i000101 i1011111011101111 ] [ i1 i10 i000101 o1011111011101111 ]", "93C46 x16", 6, 16},
       // A 93C66 (9 address bits), at an address sigrok's eeprom93xx reads without raising.
-      {Built("microwire", "[ i1 i00 i11 i0000000 ] [ i1 i01 i010100011 i11000011 ] [ i1 i10 i010100011 o11000011 ] "
-                          "[ i1 i00 i10 i0000000 ]"),
+      {"[ i1 i00 i11 i0000000 ] [ i1 i01 i010100011 i11000011 ] [ i1 i10 i010100011 o11000011 ] [ i1 i00 i10 i0000000 ]",
        "93C66", 9, 8},
   };
+  std::vector<std::pair<Recording, const Trace*>> traces;
+  for (const Trace& script : scripts) {
+    // A capture ends before its last change, here the last command's CS falling, which
+    // sigrok waits for; so the bench plays a clock without a start bit after it.
+    traces.emplace_back(Captured(std::string("microwire ") + script.script + " [ i0 ]"), &script);
+    traces.emplace_back(Built("microwire", script.script), &script);
+  }
   const std::regex line(R"(eeprom93xx-1: (.+))");
-  for (const Trace& t : traces) {
-    const std::string out = Sigrok(t.recording, "microwire:cs=Input4:sk=Input1:si=Input2:so=Input3,eeprom93xx:addresssize=" +
+  for (const auto& [recording, trace] : traces) {
+    const Trace& t = *trace;
+    const std::string out = Sigrok(recording, "microwire:cs=Input4:sk=Input1:si=Input2:so=Input3,eeprom93xx:addresssize=" +
                                                     std::to_string(t.addressBits) + ":wordsize=" + std::to_string(t.wordBits),
                                    "eeprom93xx");
     // sigrok's instruction names and fields, from our items.
     ItemLog log;
-    DecodeMonitor(t.recording, 0, t.recording.SampleCount() - 1, DeviceInfo(*FindRowByName(t.device)), log);
+    DecodeMonitor(recording, 0, recording.SampleCount() - 1, DeviceInfo(*FindRowByName(t.device)), log);
     std::vector<std::string> ours;
     static const char* const kNames[8] = {"", "Write word", "Read word", "Erase word",
                                           "Write disable", "Write all memory", "Erase all memory", "Write enable"};
