@@ -21,6 +21,7 @@ const std::vector<Command>& AllCommands() {
       ConvertRecordingCommand(),
       DecodeCommand(),
       DevicesCommand(),
+      EmulateCommand(),
       HwinfoCommand(),
       ReadCommand(),
       ProgramCommand(),

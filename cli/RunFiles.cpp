@@ -22,7 +22,8 @@ struct RunFile {
 
 std::vector<RunFile> FilesOf(const CommandLine& line) {
   const std::vector<std::pair<const char*, bool>> roles{
-      {"output", true}, {"chip-image", true}, {"trace", true}, {"input", false}, {"bench", false}, {"source", false}};
+      {"output", true}, {"chip-image", true}, {"trace", true}, {"target-log", true},
+      {"input", false}, {"bench", false}, {"source", false}, {"target", false}};
   std::vector<RunFile> files;
   for (const auto& [option, written] : roles) {
     auto path = line.Value(option);
@@ -65,7 +66,7 @@ void CheckRunFiles(const CommandLine& line) {
       }
     }
   }
-  for (const char* saved : {"output", "chip-image"}) {
+  for (const char* saved : {"output", "chip-image", "target-log"}) {
     const auto path = line.Value(saved);
     if (!path) continue;
     if (const FileResult target = CheckSaveTarget(*path); !target) {
