@@ -59,6 +59,8 @@ class BenchBackend : public Backend, private StopButtonControl {
   // box, else the base unit; null when there is neither.
   BaseUnit* SocketUnit() { return socketUnit_; }
   FaultHooks& Faults() { return faults_; }
+  // What the profile's target system saw of its script, or null without one.
+  const TargetReport* TargetSystem() const { return targetReport_.get(); }
   VcdTrace* Trace() { return trace_.get(); }
 
   // The device chosen in the programmer changed. With the socket on auto, the socket now

@@ -48,13 +48,13 @@ void MicrowireEmulator::WaitClock(bool high) {
 }
 
 std::uint32_t MicrowireEmulator::Field(int bits) {
-  std::uint32_t value = 0;
+  partial_ = 0;
   for (int bit = 0; bit < bits; ++bit) {
     WaitClock(true);
-    value = value << 1 | (Di() ? 1u : 0u);
+    partial_ = partial_ << 1 | (Di() ? 1u : 0u);
     WaitClock(false);
   }
-  return value;
+  return partial_;
 }
 
 void MicrowireEmulator::Command() {
@@ -97,7 +97,9 @@ void MicrowireEmulator::Command() {
       SendWord(word);
     }
   } catch (const Dropped&) {
+    // As the monitor has it: the field's bits so far close the open item, then the error item.
     DriveDo(true);
+    log_.SetData(static_cast<std::uint16_t>(partial_));
     log_.Close(index_);
     log_.Mark(kError);
     log_.Close(index_);

@@ -53,6 +53,7 @@ class MicrowireEmulator {
   std::uint16_t statusPort_;
   std::uint8_t sample_ = 0;
   std::uint32_t index_ = 0;
+  std::uint32_t partial_ = 0;  // the bits of the field being read
   bool driving_ = false;
 };
 
