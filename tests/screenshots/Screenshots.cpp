@@ -115,7 +115,7 @@ bool ShootFirstUse(TMainForm& main, const QDir& dir) {
   window.resize(1000, 560);
   window.show();
   TProgrammerFrameView& programmer = window.ActiveHexForm()->ProgrammerFrame1();
-  fixtures::ChooseEntry(*programmer.findChild<QComboBox*>(QStringLiteral("SelectDeviceBox")), QStringLiteral("EEPROM I2C"));
+  fixtures::ChooseEntry(*programmer.findChild<QWidget*>(QStringLiteral("DeviceFrame1"))->findChild<QComboBox*>(QStringLiteral("SelectDeviceBox")), QStringLiteral("EEPROM I2C"));
   fixtures::ClickEntry(*programmer.FrontPanel()->findChild<QListWidget*>(QStringLiteral("DeviceList")), QStringLiteral("24C02"));
   bool ok = Shoot(window, dir, "firstuse-device");
   QTest::mouseClick(programmer.FrontPanel()->findChild<QPushButton*>(QStringLiteral("ReadBtn")), Qt::LeftButton);
