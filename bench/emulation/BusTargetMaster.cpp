@@ -23,13 +23,17 @@ void BusTargetMaster::Removed() {
 
 void BusTargetMaster::SupplyChanged(bool on, simpc::VirtualTime now) {
   powered_ = on;
-  // The script plays once; a supply that goes away ends it where it stands.
-  if (!on && started_ && !ended_) {
-    ended_ = true;
-    report_->Finished();
+  if (!on) {
+    // A supply that goes away ends the script where it stands.
+    if (started_ && !ended_) report_->Finished();
     if (playback_) playback_->Stop();
+    return;
   }
-  if (on && socket_ && !started_) Idle(now);
+  started_ = false;
+  ended_ = false;
+  report_->Clear();
+  Rewind();
+  if (socket_) Idle(now);
 }
 
 void BusTargetMaster::Advance(simpc::VirtualTime now) {

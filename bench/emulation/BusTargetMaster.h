@@ -11,9 +11,10 @@ namespace tormix::bench {
 
 // The target system of the EEPROM emulator: a bus master in the emulator's socket that
 // plays a script at a set bit clock, in quarter periods of that clock. It begins at the
-// first sample the adapter takes once the supply is on, after one idle bit period, plays
-// its script once and tells the playback when it ended, so the Stop Button can go down a
-// little later. It answers in constant time per port access: nothing happens between its
+// first sample the adapter takes once the supply is on (each emulation switches it on),
+// after one idle bit period, plays its script once and tells the playback when it ended,
+// so the Stop Button can go down a little later; the next supply plays it again from the
+// start. It answers in constant time per port access: nothing happens between its
 // quarter periods.
 class BusTargetMaster : public Target {
  public:
@@ -30,6 +31,8 @@ class BusTargetMaster : public Target {
   // Looks the bus lines up and drives them as they stand before the script begins.
   virtual void FindPins(Socket& socket) = 0;
   virtual void Idle(simpc::VirtualTime now) = 0;
+  // Back to the script's first line.
+  virtual void Rewind() = 0;
   // One quarter period has passed: the next line change or look at the bus. False once the
   // script has ended.
   virtual bool Step(simpc::VirtualTime now) = 0;

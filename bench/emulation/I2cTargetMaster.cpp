@@ -18,6 +18,15 @@ void I2cTargetMaster::Idle(simpc::VirtualTime now) {
   Drive(sda_, true, now);
 }
 
+void I2cTargetMaster::Rewind() {
+  ops_.clear();
+  at_ = line_ = step_ = 0;
+  readsLeft_ = 0;
+  refused_ = false;
+  received_ = 0;
+  receivedBits_ = 0;
+}
+
 bool I2cTargetMaster::Step(simpc::VirtualTime now) {
   while (at_ == ops_.size()) {
     if (!Refill()) return false;

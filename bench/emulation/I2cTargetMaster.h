@@ -23,6 +23,7 @@ class I2cTargetMaster final : public BusTargetMaster {
 
   void FindPins(Socket& socket) override;
   void Idle(simpc::VirtualTime now) override;
+  void Rewind() override;
   bool Step(simpc::VirtualTime now) override;
   // Queues the next piece of the script; false when there is none.
   bool Refill();

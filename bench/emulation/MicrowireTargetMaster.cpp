@@ -28,6 +28,15 @@ void MicrowireTargetMaster::Idle(simpc::VirtualTime now) {
   Drive(di_, false, now);
 }
 
+void MicrowireTargetMaster::Rewind() {
+  ops_.clear();
+  at_ = line_ = 0;
+  lineOpen_ = false;
+  received_ = 0;
+  receivedBits_ = 0;
+  polling_ = false;
+}
+
 bool MicrowireTargetMaster::Step(simpc::VirtualTime now) {
   while (at_ == ops_.size()) {
     if (!Refill()) return false;

@@ -25,6 +25,7 @@ class MicrowireTargetMaster final : public BusTargetMaster {
 
   void FindPins(Socket& socket) override;
   void Idle(simpc::VirtualTime now) override;
+  void Rewind() override;
   bool Step(simpc::VirtualTime now) override;
   bool Refill();
   // False when the op is to be done again at the next quarter period.

@@ -20,6 +20,12 @@ class TargetReport {
     std::string& text = lines_.at(line);
     text += (text.empty() ? "" : " ") + word;
   }
+  // The script plays again from the start.
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    for (std::string& line : lines_) line.clear();
+    finished_ = false;
+  }
   void Finished() {
     std::lock_guard lock(mutex_);
     finished_ = true;
