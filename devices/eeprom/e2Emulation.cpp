@@ -1,6 +1,7 @@
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "devices/eeprom/e2Base.h"
@@ -102,6 +103,15 @@ bool TE2BaseFrame::RunEmulation(DeviceRow row, ItemLog& log, const std::function
     HexEdit->SetLastAddress(info.Size - 1);
     HexEdit->RedrawData();
     HexEdit->SetModified(true);
+  }
+  // A throttled real-time thread stops answering for part of every second, and the target's
+  // edges in that time are lost: say so, and how to lift it.
+  if (const auto budget = session_.Process().RealtimeThrottle()) {
+    session_.Messages().AddMessage(
+        "Emulation: real-time threads may run only " + std::to_string(budget->runtimeMicroseconds / 1000) +
+        " ms of every " + std::to_string(budget->periodMicroseconds / 1000) + " ms (kernel.sched_rt_runtime_us = " +
+        std::to_string(budget->runtimeMicroseconds) +
+        "), so the emulation misses edges; lift the limit with: sysctl -w kernel.sched_rt_runtime_us=-1");
   }
   auto live = std::make_shared<LiveImage>();
   live->memory = std::make_shared<EmulatedMemory>(*HexEdit, size);

@@ -152,6 +152,24 @@ TEST_F(Emulator, OtherFamiliesCannotEmulate) {
   }
 }
 
+TEST_F(Emulator, AThrottledRealtimeThreadIsReportedWithHowToLiftIt) {
+  simpc::SimPcConfig throttled = fixtures::BenchSession::DefaultConfig();
+  throttled.realtimeThrottle = RealtimeBudget{950'000, 1'000'000};
+  fixtures::BenchSession host(throttled);
+  HexDocument image;
+  TProgrammerFrame programmer(host.session());
+  programmer.SetHexEdit(&image);
+  host.session().portSettings.PrinterPortAddress = 0x378;
+  std::vector<std::string> lines;
+  host.backend().Adapter()->PressStopButton();  // no target: the emulation ends at once
+  programmer.ModuleFor("i2cn")->Emulate(*FindRowByName("24C02"), lines);
+  ASSERT_FALSE(host.session().Messages().Lines().empty());
+  EXPECT_EQ(host.session().Messages().Lines().front(),
+            "Emulation: real-time threads may run only 950 ms of every 1000 ms (kernel.sched_rt_runtime_us = 950000), "
+            "so the emulation misses edges; lift the limit with: sysctl -w kernel.sched_rt_runtime_us=-1");
+  EXPECT_EQ(host.session().Messages().Lines().back(), "Success  Device: 24C02 Range: 0 - FF");
+}
+
 TEST_F(Emulator, WithoutAPrinterPortNothingStarts) {
   const auto row = FindRowByName("24C02");
   Emulate("24C02", "\n");
