@@ -39,6 +39,7 @@ TEST_F(Emulator, I2cWriteAndRandomReadGiveTheMonitorsLinesAndReachTheImage) {
   EXPECT_EQ(image_.GetByte(0x13), 0x13);
   // What the target wrote is no longer the file's content, and no earlier edit applies.
   EXPECT_TRUE(image_.Modified());
+  EXPECT_FALSE(image_.CanClose()) << "closing the document asks first";
   EXPECT_FALSE(image_.History().CanUndo());
   // Ended at the Stop Button, which the bench pressed once the script had played.
   EXPECT_THAT(session().Messages().Lines(), ElementsAre("Success  Device: 24C02 Range: 0 - FF"));
