@@ -49,8 +49,6 @@ class EmulationEnd {
       live_.open = false;
       image_.ReadOnly = readOnly_;
       live_.memory->ApplyTo(image_);
-      if (interruptsOff_) session_.Processor().EnableInterrupts();
-      SetNormalPriority(session_);
       if (opened_) session_.Status().StatusFinish(true, false, 0);
       PowerOff(session_);
     } catch (...) {
@@ -60,7 +58,6 @@ class EmulationEnd {
   EmulationEnd& operator=(const EmulationEnd&) = delete;
 
   void Opened() { opened_ = true; }
-  void InterruptsOff() { interruptsOff_ = true; }
 
  private:
   Session& session_;
@@ -68,7 +65,35 @@ class EmulationEnd {
   LiveImage& live_;
   bool readOnly_;
   bool opened_ = false;
-  bool interruptsOff_ = false;
+};
+
+// On the thread that answers the bus, for as long as it does: real-time priority on the NT
+// family, interrupts off on the 9x family.
+class AnsweringFast {
+ public:
+  explicit AnsweringFast(Session& session) : session_(session), nt_(session.Family() == PlatformFamily::Nt) {
+    if (nt_) {
+      SetRealtimePriority(session_);
+    } else {
+      session_.Processor().DisableInterrupts();
+    }
+  }
+  ~AnsweringFast() {
+    try {
+      if (nt_) {
+        SetNormalPriority(session_);
+      } else {
+        session_.Processor().EnableInterrupts();
+      }
+    } catch (...) {
+    }
+  }
+  AnsweringFast(const AnsweringFast&) = delete;
+  AnsweringFast& operator=(const AnsweringFast&) = delete;
+
+ private:
+  Session& session_;
+  bool nt_;
 };
 
 // Runs `answer` on a worker while the user-interface thread keeps pumping; a failure of
@@ -120,23 +145,21 @@ bool TE2BaseFrame::RunEmulation(DeviceRow row, ItemLog& log, const std::function
   PowerOn(session_);
   session_.Status().StatusBegin(OperationCode::Emulating, info.Name, 0, size - 1);
   end.Opened();
-  if (session_.Family() == PlatformFamily::Nt) {
-    SetRealtimePriority(session_);
-  } else {
-    session_.Processor().DisableInterrupts();
-    end.InterruptsOff();
-  }
   log.Clear();
   session_.BreakFlag.Clear();
+  auto answerFast = [&] {
+    AnsweringFast fast(session_);
+    answer(*live->memory);
+  };
   UiThread* ui = session_.MainThread();
   if (!ui) {
-    answer(*live->memory);
+    answerFast();
     return true;
   }
   live->memory->SetStoreHook([ui, weak = std::weak_ptr<LiveImage>(live)] {
     if (auto shared = weak.lock()) QueueRepaint(*ui, shared);
   });
-  AnswerOffTheUiThread(*ui, [&] { answer(*live->memory); });
+  AnswerOffTheUiThread(*ui, answerFast);
   return true;
 }
 
