@@ -27,6 +27,17 @@ class I2cDecoder {
   // The levels of event `index`.
   void Feed(std::uint8_t value, std::uint32_t index);
 
+  // For a watcher that answers on the bus (the EEPROM emulator): whether the open item's
+  // eight bits are in and its acknowledge clock comes next (SCL is low).
+  bool AtAcknowledge() const { return state_ == State::AckClockLow; }
+  // Lets the rest of the transaction pass: the open item is closed and the watcher waits
+  // for the bus to go idle.
+  void Abandon(std::uint32_t index) {
+    log_.Unmark(i2c_marks::kIncomplete);
+    log_.Close(index);
+    state_ = State::WaitIdle;
+  }
+
  private:
   enum class State { WaitIdle, WaitStart, Start, BitClockLow, BitLow, BitHigh, RepeatedStart, AckClockLow, AckHigh };
   void EndAcknowledge(std::uint32_t index);

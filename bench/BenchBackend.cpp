@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/PlatformFault.h"
+#include "platform/SafeSave.h"
 #include "bench/chips/ChipMemory.h"
 #include "bench/signals/AnalyserAdapter.h"
 #include "bench/signals/SignalSource.h"
@@ -63,6 +64,7 @@ BenchBackend::BenchBackend(BenchProfile profile, std::span<const ChipModelRow> c
     if (!adapter) throw std::logic_error("chip model " + std::string(part->part) + " names an unknown adapter");
   }
   if (!profile_.signalSource.empty()) adapter = SourceAdapter(*adapter);
+  if (!profile_.busTarget.bus.empty()) adapter = TargetAdapter(*adapter);
   if (!profile_.traceFile.empty()) {
     trace_ = std::make_unique<VcdTrace>(profile_.traceFile);
     for (const auto& uart : pc_.Uarts()) serialTraces_.push_back(std::make_unique<SerialLineTrace>(*trace_, *uart));
@@ -108,13 +110,50 @@ const AdapterRow* BenchBackend::SourceAdapter(const AdapterRow& chosen) {
   return &kAnalyserAdapter;
 }
 
+const AdapterRow* BenchBackend::TargetAdapter(const AdapterRow& chosen) {
+  const std::string where = profile_.targetLine ? profile_.Where(profile_.targetLine) : std::string("target system");
+  const AdapterRow* own = FindAdapter(BusTargetAdapter(profile_.busTarget));
+  if (!own) throw std::logic_error("the bench has no adapter for a target system on " + profile_.busTarget.bus);
+  if (!profile_.signalSource.empty()) throw PlatformFault(where + ": a target system and a signal source both want the socket");
+  if (profile_.adapterLine != 0 && &chosen != own) {
+    throw PlatformFault(where + ": the target system hangs on the " + std::string(own->key) + " adapter, not on " + profile_.adapter);
+  }
+  if (profile_.socket != SocketChoice::Empty && profile_.socketLine != 0) {
+    throw PlatformFault(where + ": a target system takes the socket, which the profile gives to a chip (line " +
+                        std::to_string(profile_.socketLine) + ")");
+  }
+  if (!profile_.serialProgrammerPort.empty()) {
+    throw PlatformFault(where + ": the emulator answers on the printer port's adapter, not in the serial programmer box");
+  }
+  profile_.socket = SocketChoice::Empty;
+  try {
+    playback_ = std::make_shared<SourcePlayback>();
+    BusTarget target = MakeBusTarget(profile_.busTarget, playback_);
+    source_ = std::move(target.master);
+    targetReport_ = std::move(target.report);
+  } catch (const std::invalid_argument& error) {
+    throw PlatformFault(where + ": " + error.what());
+  }
+  stopMargin_ = BusTargetSetup::kStopMargin;
+  return own;
+}
+
+std::optional<std::string> BenchBackend::SaveTargetLog() const {
+  if (!targetReport_ || profile_.busTarget.log.empty()) return std::nullopt;
+  std::string text;
+  for (const std::string& line : targetReport_->Lines()) text += line + "\n";
+  const FileResult saved = SaveFile(profile_.busTarget.log, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  if (saved) return std::nullopt;
+  return "the target log was not saved: " + saved.problem;
+}
+
 void BenchBackend::PlugBaseUnit(const AdapterRow& adapter, const ChipModelRow* part) {
   const bool holdsSocket = !box_;
   std::vector<StopPress> presses = profile_.stopPresses;
   // With nothing else to end a capture, the Stop Button goes down when the source ends:
   // two bus accesses later, so that a capture samples the source's last change.
   if (source_ && presses.empty() && profile_.stopButtonLine == 0) {
-    presses.push_back({StopPress::Clock::SourceEnd, 2 * profile_.pc.busCost});
+    presses.push_back({StopPress::Clock::SourceEnd, stopMargin_ ? stopMargin_ : 2 * profile_.pc.busCost});
   }
   baseUnit_ = std::make_unique<BaseUnit>(adapter, faults_, StopButton(std::move(presses), &pc_.Clock(), playback_),
                                          TraceSetup(adapterPort_->Name(), holdsSocket));
@@ -175,6 +214,7 @@ void BenchBackend::TakeOutChip(simpc::VirtualTime now) {
 std::vector<std::string> BenchBackend::SaveKeptState() {
   std::vector<std::string> failed = std::move(failedSaves_);
   failedSaves_.clear();
+  if (auto problem = SaveTargetLog()) failed.push_back(*problem);
   if (!socketUnit_) return failed;
   pc_.Bus().WithBusHeld([&] {
     for (Target* target : {socketUnit_->InSocket(), socketUnit_->PulledOut()}) {
@@ -212,6 +252,7 @@ std::string BenchBackend::Describe() const {
   std::string text = pc_.Describe();
   std::string socket = socketPart_.empty() ? "empty" : socketPart_;
   if (!profile_.signalSource.empty()) socket = "signal source " + profile_.signalSource;
+  if (!profile_.busTarget.bus.empty()) socket = "target system " + profile_.busTarget.bus + " playing " + profile_.busTarget.script;
   if (profile_.socket == SocketChoice::Auto) socket += " (follows the programmer's device)";
   auto unitText = [&](const BaseUnit& unit) {
     if (&unit != socketUnit_) return std::string(unit.Adapter().name) + ", no socket in use";
@@ -232,6 +273,9 @@ std::string BenchBackend::Describe() const {
                                                   : std::to_string(profile_.stopPresses.size()) + " presses scheduled";
   if (!profile_.signalSource.empty() && profile_.stopPresses.empty() && profile_.stopButtonLine == 0) {
     stop = "pressed when the signal source ends";
+  }
+  if (!profile_.busTarget.bus.empty() && profile_.stopPresses.empty() && profile_.stopButtonLine == 0) {
+    stop = "pressed 1 ms after the target's script has ended";
   }
   text += "Stop Button: " + stop + "\n";
   const std::string faults = faults_.Describe();

@@ -60,6 +60,8 @@ class BenchBackend : public Backend, private StopButtonControl {
   // box, else the base unit; null when there is neither.
   BaseUnit* SocketUnit() { return socketUnit_; }
   FaultHooks& Faults() { return faults_; }
+  // What the profile's target system saw of its script, or null without one.
+  const TargetReport* TargetSystem() const { return targetReport_.get(); }
   VcdTrace* Trace() { return trace_.get(); }
 
   // The device chosen in the programmer changed. With the socket on auto, the socket now
@@ -72,6 +74,10 @@ class BenchBackend : public Backend, private StopButtonControl {
   std::unique_ptr<Target> MakeChip(const ChipModelRow& row) const;
   // Makes the profile's signal source, which needs the analyser adapter and the socket.
   const AdapterRow* SourceAdapter(const AdapterRow& chosen);
+  // Makes the profile's target system, which needs its own adapter and the socket.
+  const AdapterRow* TargetAdapter(const AdapterRow& chosen);
+  // Writes what the target system saw to the profile's target log.
+  std::optional<std::string> SaveTargetLog() const;
   void PlugBaseUnit(const AdapterRow& adapter, const ChipModelRow* part);
   void HangSerialProgrammer(const AdapterRow& adapter, const ChipModelRow* part);
   // What the trace shows of a unit, on `portScope` (empty: no printer port) and, when it
@@ -89,7 +95,9 @@ class BenchBackend : public Backend, private StopButtonControl {
   std::unique_ptr<VcdTrace> trace_;
   std::vector<std::unique_ptr<SerialLineTrace>> serialTraces_;  // after the trace: they go first
   std::shared_ptr<SourcePlayback> playback_;
-  std::unique_ptr<Target> source_;  // until it goes into the socket
+  std::unique_ptr<Target> source_;  // a signal source or a target system, until it goes into the socket
+  simpc::VirtualTime stopMargin_ = 0;  // after the source's end, when nothing else presses the button
+  std::shared_ptr<TargetReport> targetReport_;
   std::unique_ptr<BaseUnit> baseUnit_;
   simpc::PrinterPort* adapterPort_ = nullptr;
   std::unique_ptr<SerialProgrammerBox> box_;

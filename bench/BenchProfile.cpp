@@ -14,6 +14,7 @@
 #include "platform/simpc/CmosClock.h"
 #include "bench/TimeText.h"
 #include "bench/adapter/PlugInAdapters.h"
+#include "bench/emulation/BusTarget.h"
 #include "bench/signals/SourceChoice.h"
 
 namespace tormix::bench {
@@ -339,10 +340,28 @@ BenchProfile ParseBenchProfile(std::string_view text, const std::string& source,
         profile.faults.settings.push_back(setting);
       } else if (key == "trace") {
         profile.traceFile = value.empty() ? std::string() : ResolvePath(value, baseDirectory);
+      } else if (key == "target" || key == "target-rate" || key == "target-log") {
+        try {
+          if (key == "target") {
+            const std::uint32_t rate = profile.busTarget.rate;
+            const std::string log = profile.busTarget.log;
+            profile.busTarget = ParseBusTarget(value, baseDirectory);
+            profile.busTarget.rate = rate;
+            profile.busTarget.log = log;
+            profile.targetLine = line;
+          } else if (key == "target-rate") {
+            profile.busTarget.rate = ParseBitRate(value);
+          } else {
+            profile.busTarget.log = value.empty() ? std::string() : ResolvePath(value, baseDirectory);
+          }
+        } catch (const std::invalid_argument& error) {
+          throw LineError{error.what()};
+        }
       } else {
         throw LineError{"unknown key \"" + key +
                         "\" (keys: family, bus-cost, lpt, com, adapter-port, adapter, socket, serial-programmer, "
-                        "serial-programmer-version, memory, stop-button, source, fault-seed, fault, trace)"};
+                        "serial-programmer-version, memory, stop-button, source, fault-seed, fault, trace, target, "
+                        "target-rate, target-log)"};
       }
     } catch (const LineError& error) {
       throw fail(line, error.message);

@@ -8,6 +8,7 @@
 
 #include "platform/simpc/SimPc.h"
 #include "bench/adapter/StopButton.h"
+#include "bench/emulation/BusTarget.h"
 #include "bench/faults/Faults.h"
 
 namespace tormix::bench {
@@ -45,6 +46,9 @@ struct BenchProfile {
   std::string signalSource;
   FaultPlan faults;
   std::string traceFile;  // empty: no trace
+  // The EEPROM emulator's target system, in its own adapter's socket; empty bus: none.
+  BusTargetSetup busTarget;
+  int targetLine = 0;
 
   // For messages: the file it came from (empty for the defaults) and the lines the
   // adapter and socket choices stand on (0 when not given).
@@ -83,6 +87,11 @@ struct BenchProfile {
 //   fault-seed = 42 | random
 //   fault = drop-drive 0.01        repeatable: a fault row and its chance at each occasion
 //   trace = FILE.vcd               every line change of the run
+//   target = i2c FILE | microwire ADDRESSBITS WORDBITS FILE
+//                                  the emulator's target system playing FILE's script; with
+//                                  no stop-button line the button goes down 1 ms after its end
+//   target-rate = 10000 | 100kHz   the target's bit clock (default 10 kHz)
+//   target-log = FILE              what the target read, one line per script line
 // Relative paths are taken from `baseDirectory`, and "~/" from the home directory. A bad
 // line raises PlatformFault naming the source and the line.
 BenchProfile ParseBenchProfile(std::string_view text, const std::string& source, const std::string& baseDirectory);

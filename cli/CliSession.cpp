@@ -55,7 +55,8 @@ std::unique_ptr<Registry> OpenSettings(const StartupOptions& options) {
 }
 }  // namespace
 
-CliSession::CliSession(CommandContext& context, const std::string& defaultChip, const std::string& defaultSource)
+CliSession::CliSession(CommandContext& context, const std::string& defaultChip, const std::string& defaultSource,
+                       const std::string& busTarget)
     : dialogs_(context.err),
       statusDisplay_(context.err, context.errIsTerminal),
       messageDisplay_(context.out, &statusDisplay_) {
@@ -70,6 +71,9 @@ CliSession::CliSession(CommandContext& context, const std::string& defaultChip, 
   options.platform.signalSource = context.line.Value("source").value_or("");
   options.platform.defaultSignalSource = defaultSource;
   options.platform.stopAfter = ParseStopAfter(context.line);
+  options.platform.busTarget = busTarget;
+  options.platform.busTargetRate = context.line.Value("rate").value_or("");
+  options.platform.busTargetLog = context.line.Value("target-log").value_or("");
   settings_ = OpenSettings(options);
   options.portAccess = &portAccess_;
   session_ = StartSession(options, *settings_, dialogs_);

@@ -22,7 +22,10 @@ class CliSession {
   // otherwise (device commands put the device's own part in); `defaultSource` the analyser's
   // signal source when neither --source nor the profile names one and the socket is free. --stop-after SECONDS, where the command takes
   // it, presses the bench's Stop Button that long after the source began.
-  explicit CliSession(CommandContext& context, const std::string& defaultChip = {}, const std::string& defaultSource = {});
+  // `busTarget`: the emulator's target system ("i2c FILE", "microwire 7 8 FILE"), with the
+  // command's --rate and --target-log.
+  explicit CliSession(CommandContext& context, const std::string& defaultChip = {}, const std::string& defaultSource = {},
+                      const std::string& busTarget = {});
   ~CliSession();
 
   Session* Get() { return session_.get(); }

@@ -21,6 +21,7 @@ const std::vector<Command>& AllCommands() {
       ConvertCommand(),
       DecodeCommand(),
       DevicesCommand(),
+      EmulateCommand(),
       HexDecCommand(),
       HwinfoCommand(),
       OptionsCommand(),

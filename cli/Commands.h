@@ -16,6 +16,7 @@ Command VerifyCommand();
 Command BlankCommand();
 Command EraseCommand();
 Command DevicesCommand();
+Command EmulateCommand();
 Command HwinfoCommand();
 Command ScriptCommand();
 Command SerialProgrammerCommand();

@@ -22,8 +22,9 @@ struct RunFile {
 
 std::vector<RunFile> FilesOf(const CommandLine& line) {
   const std::vector<std::pair<const char*, bool>> roles{
-      {"output", true},  {"vcd", true},   {"chip-image", true}, {"trace", true},     {"image-out", true},
-      {"input", false},  {"bench", false}, {"source", false},    {"image", false},    {"recording", false}};
+      {"output", true}, {"vcd", true},     {"chip-image", true}, {"trace", true},      {"image-out", true},
+      {"target-log", true}, {"input", false}, {"bench", false},  {"source", false},    {"image", false},
+      {"recording", false}, {"target", false}};
   std::vector<RunFile> files;
   for (const auto& [option, written] : roles) {
     auto path = line.Value(option);
@@ -69,7 +70,7 @@ void CheckRunFiles(const CommandLine& line) {
       }
     }
   }
-  for (const char* saved : {"output", "vcd", "chip-image", "image-out"}) {
+  for (const char* saved : {"output", "vcd", "chip-image", "image-out", "target-log"}) {
     const auto path = line.Value(saved);
     if (!path) continue;
     if (const FileResult target = CheckSaveTarget(*path); !target) {

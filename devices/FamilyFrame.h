@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "devices/DeviceOperation.h"
 #include "devices/PanelModel.h"
@@ -56,6 +57,21 @@ class TFamilyFrame {
   // page, the "File" row) has none.
   virtual bool Supports(DeviceOperation) const { return false; }
 
+  // The EEPROM emulator: the adapter plays device `row` of this family on a target's bus,
+  // the document's image as its cells, until the adapter's Stop Button; the traffic is
+  // appended to `lines` as the family's monitor lists it. NotSupported (nothing run) for a
+  // family that cannot play its parts, Failed with a warning when another activity holds
+  // the adapter.
+  OperationResult Emulate(DeviceRow row, std::vector<std::string>& lines) {
+    if (!SupportsEmulation()) return OperationResult::NotSupported;
+    if (session_.HardwareBusy()) {
+      ShowWarning(session_.Ui(), kAdapterBusyText);
+      return OperationResult::Failed;
+    }
+    return ExecuteEmulation(row, lines) ? OperationResult::Done : OperationResult::Failed;
+  }
+  virtual bool SupportsEmulation() const { return false; }
+
   // The range the operations work on, as the Start and End fields take it: the end must
   // lie inside the device, the start at or below the end. Either may be left as it is;
   // the end is applied first. A refused value leaves the range unchanged.
@@ -85,6 +101,8 @@ class TFamilyFrame {
  protected:
   // The operation itself, once Supports said yes: true when it succeeded.
   virtual bool Execute(DeviceOperation) { return false; }
+  // The emulation itself, once SupportsEmulation said yes.
+  virtual bool ExecuteEmulation(DeviceRow, std::vector<std::string>&) { return false; }
 
   Session& session_;
 

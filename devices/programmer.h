@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "devices/DeviceFrame.h"
+#include "devices/EmulatorPage.h"
 #include "devices/FamilyDescriptor.h"
 #include "devices/FamilyFrame.h"
 #include "devices/GroupDevBase.h"
@@ -21,6 +22,8 @@ class TProgrammerFrame {
   explicit TProgrammerFrame(Session& session);
 
   TDeviceFrame DeviceFrame1;
+  // The "Emulator" page.
+  TEmulatorPage& Emulator() const { return *emulator_; }
 
   // Every module that works on the image gets the document's image.
   void SetHexEdit(HexDocument* image);
@@ -48,6 +51,7 @@ class TProgrammerFrame {
   std::vector<Entry> modules_;
   TGroupDevFrame* group_ = nullptr;
   TFamilyFrame* front_ = nullptr;
+  std::unique_ptr<TEmulatorPage> emulator_;
 };
 
 }  // namespace tormix

@@ -32,6 +32,11 @@ struct BackendOptions {
   std::string signalSource;     // what plays on the analyser's inputs, over the profile's; empty: the profile's
   std::string defaultSignalSource;  // what plays when neither names one and the socket is empty
   std::uint64_t stopAfter = 0;  // ns after the signal source began: the Stop Button goes down; 0: the profile's schedule
+  // The EEPROM emulator's target system over the profile's: "i2c FILE" or "microwire
+  // ADDRESSBITS WORDBITS FILE", its bit clock ("10000", "100kHz") and its report file; empty: the profile's.
+  std::string busTarget;
+  std::string busTargetRate;
+  std::string busTargetLog;
   // Real ports: a device node per port name ("COM1" -> "/dev/ttyUSB0") over the usual one.
   std::map<std::string, std::string> devicePaths;
 };

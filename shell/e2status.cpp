@@ -73,6 +73,8 @@ Te2StatusForm::Te2StatusForm(Session& session, QWidget* parent)
   pushButtonLabel_->setAlignment(Qt::AlignCenter);
   // The label stands where Cancel stands; whichever is shown, the panel keeps its height.
   pushButtonLabel_->setMinimumHeight(cancelBtn_->sizeHint().height());
+  pushButtonLabel_->installEventFilter(this);
+  if (session_.Platform().PressableStopButton()) pushButtonLabel_->setCursor(Qt::PointingHandCursor);
 
   auto* labels = new QHBoxLayout;
   labels->addWidget(deviceLabel_, 1);
@@ -162,7 +164,21 @@ void Te2StatusForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void Te2StatusForm::CancelBtnClick() {
-  if (running_) session_.Status().Cancel();
+  if (!running_) return;
+  if (session_.Status().State().cancelVisible) {
+    session_.Status().Cancel();
+  } else {
+    session_.Status().PushStopButton(session_.Platform().PressableStopButton());
+  }
+}
+
+bool Te2StatusForm::eventFilter(QObject* watched, QEvent* event) {
+  // "Push button to stop" is a control where the program can press the Stop Button.
+  if (watched == pushButtonLabel_ && event->type() == QEvent::MouseButtonRelease) {
+    RunGuarded(session_, [this] { CancelBtnClick(); });
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void Te2StatusForm::Apply(const StatusWindowState& state) {

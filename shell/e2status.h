@@ -49,12 +49,14 @@ class Te2StatusForm : public QWidget, public StatusDisplay {
   // A close from the window manager is a Cancel while an operation runs; afterwards it
   // takes the result away early.
   void closeEvent(QCloseEvent* event) override;
-  // Esc is the window's Cancel.
+  // Esc is the window's Cancel, or while emulating its "Push button to stop".
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Cancel and Esc: ask the operation to stop; the operation closes the window itself,
-  // with " User Break" to read.
+  // with " User Break" to read. While emulating: press the Stop Button where the program
+  // can.
   void CancelBtnClick();
   void Apply(const StatusWindowState& state);
   void CentreOnScreen();

@@ -31,6 +31,11 @@ struct AdapterRow {
   std::string_view key;   // as a bench profile names it
   std::string_view name;  // the adapter's own name
   std::span<const AdapterRoute> routes;
+  // Whether the adapter has connector labels (a `TLPTLabels` row of its name); the
+  // emulator's target-system wirings have none.
+  bool labelled = true;
+
+  static constexpr bool kWithoutLabels = false;
 };
 
 // Every adapter the bench has: the bare base unit and the chip families' adapters.

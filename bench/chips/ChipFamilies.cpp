@@ -2,6 +2,7 @@
 #include "bench/chips/i2c/I2cEepromFamily.h"
 #include "bench/chips/microwire/MicrowireEepromFamily.h"
 #include "bench/chips/spi/SpiEepromFamily.h"
+#include "bench/emulation/TargetAdapters.h"
 #include "bench/signals/AnalyserAdapter.h"
 
 namespace tormix::bench {
@@ -12,6 +13,8 @@ constexpr const ChipFamily* kFamilies[] = {
     &kAnalyserFamily,
     &kMicrowireEepromFamily,
     &kSpiEepromFamily,
+    &kI2cTargetFamily,
+    &kMicrowireTargetFamily,
 };
 }  // namespace
 

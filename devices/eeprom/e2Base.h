@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "session/status/StatusTexts.h"
+#include "analyser/ItemLog.h"
+#include "devices/EmulatedMemory.h"
 #include "devices/FamilyFrame.h"
 
 namespace tormix {
@@ -101,6 +103,13 @@ class TE2BaseFrame : public TFamilyFrame {
   // ends the loop as a failed write does.
   bool ProgramLocations(std::optional<E2Command> preliminary, std::uint32_t preliminaryAddress,
                         E2Command beforeWrite = E2Command::Clear);
+  // The emulation's frame for device `row`: the hardware claim, the printer port, the image
+  // grown to the part and made read-only, supply on, the status window (" Emulating...",
+  // "Push button to stop"), real-time priority (NT family) or interrupts off (9x), a fresh
+  // item log; then `answer` on the emulated memory, off the user-interface thread when
+  // there is one (which keeps pumping); and on every way out the image brought up to date
+  // with what the target wrote, normal priority, the result, supply off.
+  bool RunEmulation(DeviceRow row, ItemLog& log, const std::function<void(EmulatedMemory&)>& answer);
   // The range of the locations as word or byte addresses.
   std::uint32_t FirstLocation() const;
   std::uint32_t LastLocation() const;

@@ -6,6 +6,8 @@
 #include "ports/Delays.h"
 #include "ports/LptPins.h"
 #include "devices/eeprom/E2Row.h"
+#include "devices/eeprom/I2cEmulator.h"
+#include "analyser/MonitorLists.h"
 
 namespace tormix {
 
@@ -87,6 +89,17 @@ bool TI2CFrame::Transfer(E2Command command, std::uint16_t& word, DeviceRow row, 
   if (!bus.Send(session_, static_cast<std::uint8_t>(word & 0xFF))) return fail();
   bus.Stop(session_);
   ClockLoops(session_, writeWait);
+  return true;
+}
+
+bool TI2CFrame::EmulateI2C(DeviceRow row, ItemLog& log) {
+  return RunEmulation(row, log, [&](EmulatedMemory& memory) { I2cEmulator(session_, memory, log).Run(); });
+}
+
+bool TI2CFrame::ExecuteEmulation(DeviceRow row, std::vector<std::string>& lines) {
+  ItemLog log;
+  if (!EmulateI2C(row, log)) return false;
+  for (std::string& line : I2cList(log).Lines) lines.push_back(std::move(line));
   return true;
 }
 

@@ -21,10 +21,17 @@ class TI2CFrame : public TE2BaseFrame {
   bool Connect() override;
   // As the base, except that the one preliminary command is a read of the first location.
   bool ProgramDevice() override;
+  // The Emulator page's entry: the adapter plays `row` as an I2C EEPROM.
+  bool SupportsEmulation() const override { return true; }
+  // The adapter plays `row` on a target's bus until the Stop Button, the traffic in `log`.
+  bool EmulateI2C(DeviceRow row, ItemLog& log);
 
   // The device-address byte for an address: 1010, the address bits 8..10 as block bits,
   // device pins A2..A0 taken as 0.
   static std::uint8_t ControlByte(std::uint32_t address);
+
+ protected:
+  bool ExecuteEmulation(DeviceRow row, std::vector<std::string>& lines) override;
 
  private:
   bool ConnectAdapter();

@@ -1,6 +1,8 @@
 #include "devices/eeprom/microwire.h"
 
 #include "devices/eeprom/E2Row.h"
+#include "devices/eeprom/MicrowireEmulator.h"
+#include "analyser/MonitorLists.h"
 #include "devices/eeprom/MicrowireBus.h"
 #include "devices/eeprom/e2BasePanel.h"
 #include "devices/motorola/serprog.h"
@@ -131,6 +133,20 @@ bool TMicrowireFrame::Transfer(E2Command command, std::uint16_t& word, DeviceRow
       ClockLoops(session_, writeWait);
       return true;
   }
+}
+
+bool TMicrowireFrame::EmulateMicrowire(DeviceRow row, ItemLog& log) {
+  const MicrowireParams part = MicrowireOf(DeviceInfo(row));
+  return RunEmulation(row, log, [&](EmulatedMemory& memory) {
+    MicrowireEmulator(session_, memory, part.addressBits, part.dataBits, log).Run();
+  });
+}
+
+bool TMicrowireFrame::ExecuteEmulation(DeviceRow row, std::vector<std::string>& lines) {
+  ItemLog log;
+  if (!EmulateMicrowire(row, log)) return false;
+  for (std::string& line : MicrowireList(log).Lines) lines.push_back(std::move(line));
+  return true;
 }
 
 const FamilyDescriptor kMicrowireFamily{"miwi", "TMicrowireFrame", &MakeModule<TMicrowireFrame>,

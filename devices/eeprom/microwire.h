@@ -24,6 +24,13 @@ class TMicrowireFrame : public TE2BaseFrame {
   // mode from the programmer's lines once it is found, and sets ORG for the row's
   // organisation; false when the one in use is missing.
   bool Connect() override;
+  // The Emulator page's entry: the adapter plays `row` as a Microwire EEPROM.
+  bool SupportsEmulation() const override { return true; }
+  // The adapter plays `row` on a target's bus until the Stop Button, the traffic in `log`.
+  bool EmulateMicrowire(DeviceRow row, ItemLog& log);
+
+ protected:
+  bool ExecuteEmulation(DeviceRow row, std::vector<std::string>& lines) override;
 
  private:
   bool ConnectAdapter();

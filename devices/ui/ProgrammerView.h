@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -8,6 +10,8 @@
 #include "devices/programmer.h"
 #include "devices/ui/PanelView.h"
 
+class QListWidget;
+class QMenu;
 class QStackedWidget;
 class QTabWidget;
 
@@ -38,14 +42,30 @@ class TProgrammerFrameView : public QWidget {
   TPanelView* PanelOf(const TFamilyFrame& module) const;
   TPanelView* FrontPanel() const;
 
+  // The "Emulator" page: its selector `DeviceFrame2`, the log `ListBox1` and its context
+  // menu `PopupMenu1` ("Clear List", "Save").
+  TPanelView& EmulatorSelector() const { return *emulatorSelector_; }
+  QMenu& EmulatorMenu() const { return *emulatorMenu_; }
+  // Where "Save" asks for the file name (the save dialog `SaveDialog` unless a test answers);
+  // an empty name cancels.
+  void SetSaveQuestion(std::function<QString()> question) { saveQuestion_ = std::move(question); }
+
  private:
   void ShowFront(TFamilyFrame& module);
+  QWidget* MakeEmulatorPage(Session& session);
+  void ShowEmulatorLines();
+  void SaveEmulatorList();
 
   std::unique_ptr<TProgrammerFrame> model_;
   QTabWidget* pageControl_;
   TPanelView* selector_;
   QStackedWidget* modulePages_;
   std::map<const TFamilyFrame*, TPanelView*> panels_;
+  Session& session_;
+  TPanelView* emulatorSelector_ = nullptr;
+  QListWidget* emulatorLog_ = nullptr;
+  QMenu* emulatorMenu_ = nullptr;
+  std::function<QString()> saveQuestion_;
 };
 
 }  // namespace tormix

@@ -3,6 +3,8 @@
 #include "platform/linux/LinuxBackends.h"
 #include "bench/BenchBackend.h"
 
+#include <stdexcept>
+
 namespace tormix {
 
 std::unique_ptr<Backend> CreateBackend(const BackendOptions& options) {
@@ -36,6 +38,23 @@ std::unique_ptr<Backend> CreateBackend(const BackendOptions& options) {
       profile.stopPresses = {{bench::StopPress::Clock::SourceStart, options.stopAfter}};
       profile.stopButtonLine = 0;
     }
+    try {
+      if (!options.busTarget.empty()) {
+        const std::uint32_t rate = profile.busTarget.rate;
+        const std::string log = profile.busTarget.log;
+        profile.busTarget = bench::ParseBusTarget(options.busTarget, {});
+        profile.busTarget.rate = rate;
+        profile.busTarget.log = log;
+        profile.targetLine = 0;
+        profile.socket = bench::SocketChoice::Empty;  // the target takes the socket
+        profile.socketLine = 0;
+        profile.adapterLine = 0;
+      }
+      if (!options.busTargetRate.empty()) profile.busTarget.rate = bench::ParseBitRate(options.busTargetRate);
+      if (!options.busTargetLog.empty()) profile.busTarget.log = options.busTargetLog;
+    } catch (const std::invalid_argument& error) {
+      throw PlatformFault(std::string("target system: ") + error.what());
+    }
     return std::make_unique<bench::BenchBackend>(std::move(profile));
   }
   if (options.name == "direct" || options.name == "ppdev") {
@@ -43,7 +62,7 @@ std::unique_ptr<Backend> CreateBackend(const BackendOptions& options) {
     // user puts the part in, so it means nothing there and is not refused.
     const bool chipNamed = !options.chip.empty() && options.chip != "auto";
     if (!options.benchProfile.empty() || !options.traceFile.empty() || chipNamed || !options.chipImage.empty() ||
-        !options.signalSource.empty() || options.stopAfter) {
+        !options.signalSource.empty() || options.stopAfter || !options.busTarget.empty()) {
       throw PlatformFault("A bench profile, a line trace, the socket chip, the signal source and the Stop Button "
                           "belong to the simulated bench, not to the " + options.name + " backend");
     }

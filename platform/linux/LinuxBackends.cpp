@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxBackends.h"
 
+#include <fstream>
+#include <optional>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -53,8 +55,22 @@ class LinuxProcess : public ProcessControl {
     if (setpriority(PRIO_PROCESS, 0, kNice[static_cast<int>(priority)]) == 0) priority_ = priority;
   }
   PriorityClass GetPriorityClass() const override { return priority_; }
+  std::optional<RealtimeBudget> RealtimeThrottle() const override {
+    const auto runtime = ReadNumber("/proc/sys/kernel/sched_rt_runtime_us");
+    const auto period = ReadNumber("/proc/sys/kernel/sched_rt_period_us");
+    // -1 lifts the limit; a system without the files does not throttle this way.
+    if (!runtime || !period || *runtime < 0 || *runtime >= *period) return std::nullopt;
+    return RealtimeBudget{*runtime, *period};
+  }
 
  private:
+  static std::optional<std::int64_t> ReadNumber(const char* path) {
+    std::ifstream in(path);
+    std::int64_t value = 0;
+    if (!(in >> value)) return std::nullopt;
+    return value;
+  }
+
   PriorityClass priority_ = PriorityClass::Normal;
 };
 

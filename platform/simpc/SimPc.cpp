@@ -44,13 +44,15 @@ class SimPc::SimCpu : public Cpu {
 // clock, which no scheduler can disturb.
 class SimPc::SimProcess : public ProcessControl {
  public:
-  explicit SimProcess(std::uint32_t id) : id_(id) {}
+  SimProcess(std::uint32_t id, std::optional<RealtimeBudget> throttle) : id_(id), throttle_(throttle) {}
   std::uint32_t ProcessId() const override { return id_; }
+  std::optional<RealtimeBudget> RealtimeThrottle() const override { return throttle_; }
   void SetPriorityClass(PriorityClass priority) override { priority_.store(priority); }
   PriorityClass GetPriorityClass() const override { return priority_.load(); }
 
  private:
   std::uint32_t id_;
+  std::optional<RealtimeBudget> throttle_;
   std::atomic<PriorityClass> priority_{PriorityClass::Normal};
 };
 
@@ -70,7 +72,7 @@ SimPc::SimPc(SimPcConfig config)
       programPorts_(std::make_unique<ProcessPorts>(*this)),
       kernelPorts_(std::make_unique<KernelPortAccess>(bus_)),
       cpu_(std::make_unique<SimCpu>(bus_)),
-      process_(std::make_unique<SimProcess>(config_.programProcessId)) {
+      process_(std::make_unique<SimProcess>(config_.programProcessId, config_.realtimeThrottle)) {
   bus_.Attach(CmosClock::kIndexPort, 2, cmos_);
   for (const SimPortConfig& port : config_.printerPorts) {
     printerPorts_.push_back(std::make_unique<PrinterPort>(port.name, port.base));

@@ -45,6 +45,8 @@ struct SimPcConfig {
   bool ioAccessMaps = true;         // the kernel offers the x86 I/O permission map routines
   std::size_t nonCachedMemory = 1 << 20;  // non-cached memory the kernel can hand out
   bool rtcRunning = true;           // false: the clock's oscillator is stopped
+  // The host's throttle of real-time threads, as a real Linux host may have it; none: not throttled.
+  std::optional<RealtimeBudget> realtimeThrottle;
 };
 
 // The simulated PC: the shared clock, the port bus with the CMOS clock, the printer ports

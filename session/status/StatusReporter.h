@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Backend.h"
 #include "session/StopFlag.h"
 #include "session/status/MessageLog.h"
 #include "session/status/StatusTexts.h"
@@ -83,6 +84,13 @@ class StatusReporter {
   // The Cancel button: asks the running operation to stop; the window stays until the
   // operation ends it, so that its " User Break" can be read.
   void Cancel() { breakFlag_.Set(); }
+  // "Push button to stop" (clicked, or Esc) while an emulation runs: presses the adapter's
+  // Stop Button where the program can (`button`, the bench's); on real hardware only a
+  // finger on the button ends an emulation, and this does nothing. Does nothing either
+  // while no emulation shows.
+  void PushStopButton(StopButtonControl* button) {
+    if (button && state_.visible && !state_.cancelVisible) button->PressStopButton();
+  }
 
   const StatusWindowState& State() const { return state_; }
 

@@ -131,6 +131,10 @@ TEST(BenchProfile, ABadLineIsRefusedByItsNumber) {
       {"source =", "line 1: source names i2c, spi, microwire, clock [PERIOD] or a file"},
       {"stop-button = end soon", "line 1: \"soon\" is not a time"},
       {"stop-button = after", "line 1: expected never, or presses"},
+      {"target = spi t.txt", "line 1: expected \"i2c FILE\" or \"microwire ADDRESSBITS WORDBITS FILE\""},
+      {"target = microwire 7 12 t.txt", "line 1: a Microwire memory has 8-bit or 16-bit words"},
+      {"target-rate = 0", "line 1: \"0\" is not a bit clock from 1 Hz to 250 MHz"},
+      {"target-rate = 10 kHz", "line 1: \"10 kHz\" is not a bit clock"},
   };
   for (const auto& [text, expected] : cases) {
     const std::string error = ErrorOf(text);

@@ -130,6 +130,12 @@ Findings CheckAdapter(const bench::AdapterRow& adapter) {
   auto nameOf = [](const char* label) { return std::string(label).substr(0, std::string(label).find('-')); };
   const LptLabelRow* base = labelsOf("Base Unit");
   const LptLabelRow* labels = labelsOf(adapter.name);
+  // The emulator's target-system wirings have no connector labels, and say so; a mark on an
+  // adapter that has them would hide its routes from this check.
+  if (!adapter.labelled) {
+    if (labels) return {std::string(adapter.name) + ": marked as without labels, but has connector labels"};
+    return {};
+  }
   if (!labels) return {std::string(adapter.name) + ": no connector labels of that name"};
 
   Findings findings;
@@ -253,6 +259,8 @@ TEST_F(FamilySelfCheck, FindsAnAdapterThatDisagreesWithItsLabels) {
   const bench::AdapterRow swapped{"i2c", "I2C Adapter", kSwapped};
   const bench::AdapterRow missing{"i2c", "I2C Adaptor", kSwapped};
   const bench::AdapterRow shortOne{"i2c", "I2C Adapter", kShort};
+  const bench::AdapterRow unlabelled{"i2c", "I2C Adapter", kShort, bench::AdapterRow::kWithoutLabels};
+  EXPECT_EQ(CheckAdapter(unlabelled), (Findings{"I2C Adapter: marked as without labels, but has connector labels"}));
   EXPECT_EQ(CheckAdapter(swapped), (Findings{"I2C Adapter: Output4 goes to SCL, the label says \"SDA\"",
                                              "I2C Adapter: Output5 goes to SDA, the label says \"SCL\""}));
   EXPECT_EQ(CheckAdapter(missing), (Findings{"I2C Adaptor: no connector labels of that name"}));

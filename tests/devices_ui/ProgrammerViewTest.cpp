@@ -49,7 +49,7 @@ class ProgrammerViewTest : public fixtures::GuiTest {
     fixtures::PumpEvents();
   }
 
-  QComboBox& SelectDeviceBox() { return fixtures::Child<QComboBox>(view_, "SelectDeviceBox"); }
+  QComboBox& SelectDeviceBox() { return fixtures::Child<QComboBox>(view_.Selector(), "SelectDeviceBox"); }
   TPanelView& Front() {
     TPanelView* front = view_.FrontPanel();
     if (!front) throw std::logic_error("no panel in front");
@@ -99,7 +99,7 @@ TEST_F(ProgrammerViewTest, TwoStepSelectionAndBackAgain) {
   EXPECT_EQ(SelectDeviceBox().itemText(0), "...");
   EXPECT_EQ(Entries(SelectDeviceBox()).mid(1), Names(RowsInGroup(Row("EEPROM I2C"))));
   EXPECT_EQ(SelectDeviceBox().currentText(), "24C02");
-  EXPECT_EQ(fixtures::Child<QLabel>(view_, "e2InfoText").text(), QString::fromLatin1(DeviceInfo(Row("24C02")).Description));
+  EXPECT_EQ(fixtures::Child<QLabel>(view_.Selector(), "e2InfoText").text(), QString::fromLatin1(DeviceInfo(Row("24C02")).Description));
   ASSERT_EQ(&Front(), PanelOfFamily("i2cn"));
   EXPECT_EQ(FrontEdit("StartEdit").text(), "0");
   EXPECT_EQ(FrontEdit("EndEdit").text(), "FF");

@@ -84,11 +84,20 @@ struct FolderRule {
   std::string folder;
   std::vector<std::string> mayInclude;
 };
+// The protocol monitors' decoders and formatters: below the device modules, whose EEPROM
+// emulators reuse them, so they include only each other.
+const std::vector<std::string> kMonitorPieces{
+    "analyser/ItemLog.",    "analyser/EventCursor.", "analyser/I2cDecoder.",    "analyser/MicrowireDecoder.",
+    "analyser/SpiDecoder.", "analyser/MonitorLists.", "analyser/I2cList.",      "analyser/MicrowireList.",
+    "analyser/SpiBytesList.", "analyser/SpiCommandList.",
+};
+
 const std::vector<FolderRule> kCoreRules{
     {"session/", {"session/"}},
     {"ports/", {"ports/", "session/", "driver/abi/"}},
     {"editor/", {"editor/", "session/"}},
-    {"devices/", {"devices/", "editor/", "ports/", "session/"}},
+    {"devices/", {"devices/", "editor/", "ports/", "session/", "analyser/ItemLog.", "analyser/I2cDecoder.",
+                  "analyser/MicrowireDecoder.", "analyser/MonitorLists."}},
     {"analyser/", {"analyser/", "devices/", "editor/", "ports/", "session/", "driver/abi/"}},
     {"tools/", {"tools/", "devices/", "ports/", "session/"}},
     {"script/", {"script/", "analyser/", "devices/", "editor/", "ports/", "session/"}},
@@ -112,6 +121,13 @@ TEST(IncludeRules, EachCoreFolderIncludesOnlyTheFoldersBelowIt) {
             << include.file << " includes " << include.target << " (" << rule.folder << " may not)";
       }
     }
+  }
+}
+
+TEST(IncludeRules, TheMonitorPiecesIncludeOnlyEachOther) {
+  for (const Include& include : IncludesUnder("analyser/")) {
+    if (include.angled || !StartsWithAny(include.file, kMonitorPieces)) continue;
+    EXPECT_TRUE(StartsWithAny(include.target, kMonitorPieces)) << include.file << " includes " << include.target;
   }
 }
 

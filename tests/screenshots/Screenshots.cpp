@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,7 @@
 #include "editor/ui/CompareForm.h"
 #include "editor/ui/HexDecForm.h"
 #include "editor/ui/XHexEdit.h"
+#include "shell/QtUiThread.h"
 #include "shell/program/HexEditForm.h"
 #include "shell/program/NewFileForm.h"
 #include "shell/HelpForm.h"
@@ -121,7 +123,7 @@ bool ShootFirstUse(TMainForm& main, const QDir& dir) {
   window.resize(1000, 560);
   window.show();
   TProgrammerFrameView& programmer = window.ActiveHexForm()->ProgrammerFrame1();
-  fixtures::ChooseEntry(*programmer.findChild<QComboBox*>(QStringLiteral("SelectDeviceBox")), QStringLiteral("EEPROM I2C"));
+  fixtures::ChooseEntry(*programmer.findChild<QWidget*>(QStringLiteral("DeviceFrame1"))->findChild<QComboBox*>(QStringLiteral("SelectDeviceBox")), QStringLiteral("EEPROM I2C"));
   fixtures::ClickEntry(*programmer.FrontPanel()->findChild<QListWidget*>(QStringLiteral("DeviceList")), QStringLiteral("24C02"));
   bool ok = Shoot(window, dir, "firstuse-device");
   QTest::mouseClick(programmer.FrontPanel()->findChild<QPushButton*>(QStringLiteral("ReadBtn")), Qt::LeftButton);
@@ -155,6 +157,41 @@ bool ShootScriptEditor(TMainForm& main, THexEditForm& hexWindow, const QDir& dir
   Settle(100);
   ok &= Shoot(editor, dir, "script-editor-error");
   editor.hide();
+  return ok;
+}
+
+// The Emulator page after the bench's target system wrote to a 24C02 and read it back, and
+// the status window while an emulation runs.
+bool ShootEmulator(const QDir& dir) {
+  const QString script = dir.filePath(QStringLiteral("emulator-target.txt"));
+  {
+    QFile file(script);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write("S A0 10 48 65 6C 6C 6F P\nwait 1\nS A0 10 S A1 r5 P\nS B0 00 P\n");
+  }
+  auto bench = fixtures::BenchSession::WithProfile("target = i2c " + script.toStdString() + "\n");
+  Session& session = bench->session();
+  QtEventPump pump(session);
+  Te2StatusForm statusForm(session);
+  TMessageForm messageForm(session);
+  HexDocument image;
+  TProgrammerFrameView programmer(session);
+  programmer.SetHexEdit(&image);
+  programmer.setWindowTitle(QStringLiteral("Programmer"));
+  programmer.resize(300, 520);
+  programmer.show();
+  auto& tabs = *programmer.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+  tabs.setCurrentIndex(1);
+  QWidget& page = *programmer.findChild<QWidget*>(QStringLiteral("TabSheet2"));
+  fixtures::ChooseEntry(*page.findChild<QComboBox*>(QStringLiteral("SelectDeviceBox")), QStringLiteral("24C02"));
+  bool ok = Shoot(programmer, dir, "emulator-chosen");
+  QtUiThread ui(session);  // the emulation answers on a worker while the windows paint
+  QTimer::singleShot(0, [&] { ok &= Shoot(statusForm, dir, "emulator-status"); });
+  QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("RunButton")), Qt::LeftButton);
+  ok &= Shoot(programmer, dir, "emulator-log");
+  programmer.hide();
+  statusForm.hide();
+  QFile::remove(script);
   return ok;
 }
 
@@ -334,6 +371,7 @@ int main(int argc, char** argv) {
   ok &= Shoot(hexWindow, dir, "hexeditor-window-empty");
   hexWindow.hide();
   ok &= ShootFirstUse(main, dir);
+  ok &= ShootEmulator(dir);
   TAboutForm about;
   about.show();
   ok &= Shoot(about, dir, "about");

@@ -206,6 +206,24 @@ TEST_F(StatusWindows, EmulationShowsThePushButtonLabelInsteadOfCancel) {
   EXPECT_TRUE(ui_.LastShown().cancelVisible);
 }
 
+TEST_F(StatusWindows, PushButtonToStopPressesAStopButtonOnlyWhileEmulating) {
+  struct CountingButton : StopButtonControl {
+    void PressStopButton() override { ++presses; }
+    int presses = 0;
+  } button;
+  status().PushStopButton(&button);  // no window up
+  status().StatusBegin(OperationCode::Reading, "24C02", 0, 0xFF);
+  status().PushStopButton(&button);  // Cancel is the window's control here
+  status().StatusFinish(true, false, 0);
+  EXPECT_EQ(button.presses, 0);
+  status().StatusBegin(OperationCode::Emulating, "24C02", 0, 0xFF);
+  status().PushStopButton(&button);
+  status().PushStopButton(nullptr);  // real hardware: only a finger presses it
+  EXPECT_EQ(button.presses, 1);
+  EXPECT_FALSE(session().BreakFlag.IsSet()) << "an emulation is not cancelled, it is stopped";
+  status().StatusFinish(true, false, 0);
+}
+
 struct ResultCase {
   OperationCode code;
   bool success;

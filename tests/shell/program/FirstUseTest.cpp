@@ -48,7 +48,7 @@ TEST_F(FirstUseTest, ReadEditProgramVerifyAndSaveA24C02) {
   window.show();  // Window > Programmer
   ASSERT_EQ(window.DocumentCount(), 1);
   TProgrammerFrameView& programmer = window.ActiveHexForm()->ProgrammerFrame1();
-  fixtures::ChooseEntry(fixtures::Child<QComboBox>(programmer, "SelectDeviceBox"), QStringLiteral("EEPROM I2C"));
+  fixtures::ChooseEntry(fixtures::Child<QComboBox>(fixtures::Child(programmer, "DeviceFrame1"), "SelectDeviceBox"), QStringLiteral("EEPROM I2C"));
   fixtures::ClickEntry(fixtures::Child<QListWidget>(*programmer.FrontPanel(), "DeviceList"), QStringLiteral("24C02"));
   TPanelView& panel = *programmer.FrontPanel();
 
