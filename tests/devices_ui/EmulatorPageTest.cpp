@@ -133,7 +133,7 @@ TEST_F(EmulatorPageWhileRunning, TheDocumentIsBusyAndPushButtonToStopEndsTheEmul
     looked = true;
     EXPECT_TRUE(session().HardwareBusy());
     EXPECT_TRUE(image_.ReadOnly);
-    EXPECT_FALSE(image_.TypeCharacter(0x31)) << "no edits while the target owns the cells";
+    EXPECT_FALSE(image_.TypeCharacter(0x31, false)) << "no edits while the target owns the cells";
     auto& push = fixtures::Child<QLabel>(status, "PushButtonLabel");
     EXPECT_TRUE(push.isVisible());
     EXPECT_FALSE(fixtures::Child<QPushButton>(status, "CancelBtn").isVisible());
