@@ -76,10 +76,18 @@ BenchBackend::BenchBackend(BenchProfile profile, std::span<const ChipModelRow> c
   } else if (adapterPort_) {
     PlugBaseUnit(*adapter, part);
   }
+  if (!profile_.serialLoopbackPort.empty()) {
+    loopbackPort_ = pc_.FindUart(profile_.serialLoopbackPort);
+    if (!loopbackPort_) {
+      throw PlatformFault(profile_.Where(profile_.serialLoopbackLine) + ": the PC has no " + profile_.serialLoopbackPort);
+    }
+    loopback_ = std::make_unique<Loopback>(&faults_);
+  }
   // The serial lines report their levels at once, and the box moves its socket's lines as
   // soon as it is on the line, so both wait until every signal of the trace is declared.
   for (auto& trace : serialTraces_) trace->Attach();
   if (box_) boxPort_->Connect(box_.get());
+  if (loopback_) loopbackPort_->Connect(loopback_.get());
 }
 
 BaseUnitTrace BenchBackend::TraceSetup(std::string portScope, bool holdsSocket) const {
@@ -182,6 +190,7 @@ void BenchBackend::HangSerialProgrammer(const AdapterRow& adapter, const ChipMod
 
 BenchBackend::~BenchBackend() {
   if (boxPort_) boxPort_->Connect(nullptr);  // takes the bus itself
+  if (loopbackPort_) loopbackPort_->Connect(nullptr);
   if (adapterPort_) pc_.Bus().WithBusHeld([&] { adapterPort_->Plug(nullptr); });
 }
 
@@ -268,6 +277,7 @@ std::string BenchBackend::Describe() const {
     text += "Serial programmer: on " + boxPort_->Name() + ", version " + std::to_string(v[0]) + "." + std::to_string(v[1]) +
             "." + std::to_string(v[2]) + "." + std::to_string(v[3]) + ", " + unitText(box_->Unit()) + "\n";
   }
+  if (loopback_) text += "Serial loopback: on " + loopbackPort_->Name() + "\n";
   text += "Chip memory: " + (profile_.memoryDirectory.empty() ? std::string("for the run only") : profile_.memoryDirectory) + "\n";
   std::string stop = profile_.stopPresses.empty() ? std::string("never pressed")
                                                   : std::to_string(profile_.stopPresses.size()) + " presses scheduled";

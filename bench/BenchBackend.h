@@ -12,6 +12,7 @@
 #include "bench/adapter/BaseUnit.h"
 #include "bench/chips/ChipCatalogue.h"
 #include "bench/faults/Faults.h"
+#include "bench/serial/Loopback.h"
 #include "bench/serial/SerialProgrammerBox.h"
 #include "bench/signals/SourcePlayback.h"
 #include "bench/trace/SerialLineTrace.h"
@@ -102,6 +103,8 @@ class BenchBackend : public Backend, private StopButtonControl {
   simpc::PrinterPort* adapterPort_ = nullptr;
   std::unique_ptr<SerialProgrammerBox> box_;
   simpc::Uart16550* boxPort_ = nullptr;
+  std::unique_ptr<Loopback> loopback_;
+  simpc::Uart16550* loopbackPort_ = nullptr;
   BaseUnit* socketUnit_ = nullptr;
   std::string socketPart_;  // the part in the socket, if any
   std::vector<std::string> failedSaves_;  // of chips taken out of the socket

@@ -60,6 +60,15 @@ struct LineError {
   std::string message;
 };
 
+// What hangs on a serial connector: a port COM1 to COM4, or none (empty).
+std::string ParsePeerPort(std::string_view value, const std::string& what) {
+  if (value == "none" || value.empty()) return {};
+  if (!(value.size() == 4 && value.substr(0, 3) == "COM" && value[3] >= '1' && value[3] <= '4')) {
+    throw LineError{what + " hangs on a port COM1 to COM4, or none"};
+  }
+  return std::string(value);
+}
+
 std::optional<std::uint64_t> ParseUnsigned(std::string_view text) {
   int base = 10;
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
@@ -305,12 +314,11 @@ BenchProfile ParseBenchProfile(std::string_view text, const std::string& source,
         profile.socketPart = profile.socket == SocketChoice::Part ? std::string(value) : std::string();
         profile.socketLine = line;
       } else if (key == "serial-programmer") {
-        if (value != "none" && !value.empty() &&
-            !(value.size() == 4 && value.substr(0, 3) == "COM" && value[3] >= '1' && value[3] <= '4')) {
-          throw LineError{"the serial programmer hangs on a port COM1 to COM4, or none"};
-        }
-        profile.serialProgrammerPort = value == "none" ? std::string() : std::string(value);
+        profile.serialProgrammerPort = ParsePeerPort(value, "the serial programmer");
         profile.serialProgrammerLine = line;
+      } else if (key == "serial-loopback") {
+        profile.serialLoopbackPort = ParsePeerPort(value, "the serial loopback");
+        profile.serialLoopbackLine = line;
       } else if (key == "serial-programmer-version") {
         profile.serialProgrammerVersion = ParseVersion(value);
       } else if (key == "memory") {
@@ -360,8 +368,8 @@ BenchProfile ParseBenchProfile(std::string_view text, const std::string& source,
       } else {
         throw LineError{"unknown key \"" + key +
                         "\" (keys: family, bus-cost, lpt, com, adapter-port, adapter, socket, serial-programmer, "
-                        "serial-programmer-version, memory, stop-button, source, fault-seed, fault, trace, target, "
-                        "target-rate, target-log)"};
+                        "serial-programmer-version, serial-loopback, memory, stop-button, source, fault-seed, fault, "
+                        "trace, target, target-rate, target-log)"};
       }
     } catch (const LineError& error) {
       throw fail(line, error.message);
@@ -385,13 +393,17 @@ BenchProfile ParseBenchProfile(std::string_view text, const std::string& source,
     throw fail(adapterPortLine, "the base unit hangs on " + profile.adapterPort + ", which the profile does not give");
   }
   if (profile.pc.printerPorts.empty()) profile.adapterPort.clear();
-  if (!profile.serialProgrammerPort.empty()) {
+  auto checkPeer = [&](const std::string& port, int at, const std::string& what) {
+    if (port.empty()) return;
     bool comFound = false;
-    for (const auto& port : profile.pc.serialPorts) comFound = comFound || port.name == profile.serialProgrammerPort;
-    if (!comFound) {
-      throw fail(profile.serialProgrammerLine,
-                 "the serial programmer hangs on " + profile.serialProgrammerPort + ", which the profile does not give");
-    }
+    for (const auto& com : profile.pc.serialPorts) comFound = comFound || com.name == port;
+    if (!comFound) throw fail(at, what + " hangs on " + port + ", which the profile does not give");
+  };
+  checkPeer(profile.serialProgrammerPort, profile.serialProgrammerLine, "the serial programmer");
+  checkPeer(profile.serialLoopbackPort, profile.serialLoopbackLine, "the serial loopback");
+  if (!profile.serialLoopbackPort.empty() && profile.serialLoopbackPort == profile.serialProgrammerPort) {
+    throw fail(profile.serialLoopbackLine,
+               "the serial loopback and the serial programmer both hang on " + profile.serialLoopbackPort);
   }
   return profile;
 }

@@ -40,6 +40,10 @@ struct BenchProfile {
   std::string serialProgrammerPort;
   std::array<std::uint8_t, 4> serialProgrammerVersion{1, 0, 0, 0};
   int serialProgrammerLine = 0;
+  // A loopback plug on a COM port (empty: none): what the PC sends comes back on its own
+  // lines, where the echo-wrong fault can strike.
+  std::string serialLoopbackPort;
+  int serialLoopbackLine = 0;
   std::vector<StopPress> stopPresses;
   // What plays on the analyser adapter's inputs (see MakeSignalSource); empty: nothing. A
   // source sits in the analyser adapter's socket, in place of any chip.
@@ -78,6 +82,7 @@ struct BenchProfile {
 //   serial-programmer = COM2 | none   the serial programmer box on that port, holding the
 //                                  adapter and the socket (default: none)
 //   serial-programmer-version = 1.0.0.0   the firmware version the box reports
+//   serial-loopback = COM1 | none  a loopback plug on that port (default: none)
 //   memory = DIR | none            where chips keep their memory between runs
 //   stop-button = never | at 2.5s [for 100ms], wall 5s, after 2ms, end [1ms] ...
 //                                  the presses, comma-separated: at a virtual time, after wall-clock

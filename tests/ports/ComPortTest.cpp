@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/BenchSession.h"
 #include "tests/support/RecordingDialogs.h"
 #include "platform/MemoryRegistry.h"
 #include "bench/BenchBackend.h"
@@ -165,6 +166,31 @@ TEST_F(ComPortTest, RegisterRoundTripThroughTheLoopback) {
   const std::uint64_t before = Accesses();
   EXPECT_FALSE(ComReadByte(S(), byte));
   EXPECT_EQ(Accesses() - before, kComPollLimit);
+}
+
+// The loopback plug as a bench profile hangs it on a port, so a session meets the
+// echo-wrong fault: the byte comes back with its low bit flipped, and the seed that
+// replays it is in the backend's notes.
+TEST(ComPortOnAProfile, TheProfilesLoopbackEchoesAndEchoWrongFlipsTheLowBit) {
+  struct Case {
+    const char* faults;
+    std::uint8_t back;
+    const char* notes;
+  };
+  for (const Case& c : {Case{"", 0x3C, ""}, Case{"fault-seed = 7\nfault = echo-wrong 1\n", 0x3D,
+                                                 "Bench faults on, fault seed 7: echo-wrong 1"}}) {
+    auto bench = fixtures::BenchSession::WithProfile(std::string("serial-loopback = COM2\n") + c.faults);
+    EXPECT_NE(bench->backend().Describe().find("Serial loopback: on COM2"), std::string::npos);
+    EXPECT_EQ(bench->backend().Notes(), c.notes);
+    Session& s = bench->session();
+    s.portSettings.ComPort = "COM2";
+    SetComRegisters(s, 0x2F8);
+    ASSERT_NE(OpenComPortDirect9600(s), kInvalidFileHandle);
+    std::uint8_t byte = 0;
+    ASSERT_TRUE(ComWriteByte(s, 0x3C));
+    ASSERT_TRUE(ComReadByte(s, byte)) << c.faults;
+    EXPECT_EQ(byte, c.back) << c.faults;
+  }
 }
 
 TEST_F(ComPortTest, ReadByteTimeoutPollsCountMinusOneTimes) {
