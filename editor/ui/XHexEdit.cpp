@@ -941,6 +941,11 @@ void TXHexEdit::dropEvent(QDropEvent* event) {
 }
 
 bool TXHexEdit::DropFile(const std::string& path) {
+  // While a device operation or an emulation reads or writes the image, it stays.
+  if (session_.HardwareBusy()) {
+    session_.Ui().Beep();
+    return false;
+  }
   if (QFileInfo::exists(ToQString(path))) {
     if (!CanClose()) return false;
     LoadBinaryFile(path);

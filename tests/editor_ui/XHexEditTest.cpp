@@ -300,6 +300,16 @@ TEST_F(DroppedFileTest, ADroppedFileLoadsAfterTheDocumentMayClose) {
   Drop(missing);
   EXPECT_EQ(edit.Document().DataSize(), 3);
   EXPECT_EQ(dropped.back(), missing);
+
+  // While the hardware works on the image, a drop changes nothing and says so with a beep.
+  const std::string other = folder.File("other.bin");
+  std::ofstream(other, std::ios::binary) << "ABCDE";
+  ASSERT_TRUE(session().TryClaimHardware());
+  Drop(other);
+  session().ReleaseHardware();
+  EXPECT_EQ(edit.Document().DataSize(), 3);
+  EXPECT_EQ(dialogs().Beeps(), 1);
+  EXPECT_EQ(dropped.back(), missing);
 }
 
 }  // namespace
