@@ -8,11 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/support/RecordingDialogs.h"
-#include "session/Session.h"
-#include "devices/programmer.h"
-#include "platform/MemoryRegistry.h"
-#include "bench/BenchBackend.h"
+#include "benchmarks/BenchProgrammer.h"
 
 namespace {
 
@@ -21,23 +17,10 @@ using namespace tormix;
 void BM_EmulatorSequentialRead(benchmark::State& state) {
   const std::string script = (std::filesystem::temp_directory_path() / "tormix-emulator-bench.txt").string();
   std::ofstream(script) << "S A0 00 S A1 r256 P\n";
-  bench::BenchProfile profile =
-      bench::ParseBenchProfile("family = 9x\nmemory = none\ntarget = i2c " + script + "\n", "benchmark", ".");
-  profile.pc.rtcStartUnixSeconds = 0;
-  auto backend = std::make_unique<bench::BenchBackend>(std::move(profile));
-  bench::BenchBackend& machine = *backend;
-  MemoryRegistry settings;
-  RecordingDialogs dialogs;
-  Session session(std::move(backend), settings, dialogs);
-  session.DirectPortAccess = true;
-  session.DriverReady = true;
-  session.portSettings.PrinterPortAddress = 0x378;
-  session.portSettings.Delay = 500'000;  // the bench's calibration at 1 µs per access
-  HexDocument image;
-  TProgrammerFrame programmer(session);
-  programmer.SetHexEdit(&image);
+  BenchProgrammer setup("memory = none\ntarget = i2c " + script + "\n");
+  bench::BenchBackend& machine = setup.Machine();
   const DeviceRow row = FindRowByName("24C02").value();
-  TFamilyFrame& module = *programmer.ModuleFor("i2cn");
+  TFamilyFrame& module = *setup.Programmer().ModuleFor("i2cn");
 
   double hostSeconds = 0;
   simpc::VirtualTime virtualTime = 0;

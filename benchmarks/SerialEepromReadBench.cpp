@@ -2,34 +2,18 @@
 // says how fast a device operation runs on the simulated PC compared with the hardware.
 #include <benchmark/benchmark.h>
 
-#include "tests/support/RecordingDialogs.h"
-#include "session/Session.h"
-#include "devices/programmer.h"
-#include "platform/MemoryRegistry.h"
-#include "bench/BenchBackend.h"
+#include "benchmarks/BenchProgrammer.h"
 
 namespace {
 
 using namespace tormix;
 
 void BM_SerialEepromRead(benchmark::State& state, const char* part, const char* adapter) {
-  bench::BenchProfile profile = bench::ParseBenchProfile(
-      std::string("family = 9x\nadapter = ") + adapter + "\nsocket = auto\nmemory = none\n", "benchmark", ".");
-  profile.pc.rtcStartUnixSeconds = 0;
-  auto backend = std::make_unique<bench::BenchBackend>(std::move(profile));
-  bench::BenchBackend& machine = *backend;
-  MemoryRegistry settings;
-  RecordingDialogs dialogs;
-  Session session(std::move(backend), settings, dialogs);
-  session.DirectPortAccess = true;
-  session.DriverReady = true;
-  session.portSettings.PrinterPortAddress = 0x378;
-  session.portSettings.Delay = 500'000;  // the bench's calibration at 1 µs per access
-  HexDocument image;
-  TProgrammerFrame programmer(session);
-  programmer.SetHexEdit(&image);
-  programmer.Dispatch(FindRowByName(part).value());
-  TFamilyFrame& module = *programmer.Front();
+  BenchProgrammer setup(std::string("adapter = ") + adapter + "\nsocket = auto\nmemory = none\n");
+  bench::BenchBackend& machine = setup.Machine();
+  HexDocument& image = setup.Image();
+  setup.Programmer().Dispatch(FindRowByName(part).value());
+  TFamilyFrame& module = *setup.Programmer().Front();
 
   const simpc::VirtualTime startTime = machine.Pc().Clock().Now();
   const std::uint64_t startAccesses = machine.Pc().Bus().AccessCount();
