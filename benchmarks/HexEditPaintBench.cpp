@@ -12,22 +12,14 @@
 
 #include "editor/ui/XHexEdit.h"
 #include "tests/support/BenchSession.h"
+#include "benchmarks/ui/OffscreenApplication.h"
 
 namespace {
 
 using namespace tormix;
 
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "tormix-bench";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication application(argc, argv);
-  return application;
-}
-
 void BM_HexEditPaint(benchmark::State& state) {
-  Application();
+  OffscreenApplication();
   fixtures::BenchSession bench;
   TXHexEdit edit(bench.session());
   edit.resize(640, 480);

@@ -10,19 +10,11 @@
 #include "analyser/OverviewStrip.h"
 #include "analyser/ui/Analyser.h"
 #include "tests/support/BenchSession.h"
+#include "benchmarks/ui/OffscreenApplication.h"
 
 namespace {
 
 using namespace tormix;
-
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "tormix-bench";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
 
 // `count` events of 1 us; the inputs change in a pattern that keeps every trace busy.
 Recording Busy(std::uint32_t count) {
@@ -39,7 +31,7 @@ Recording Busy(std::uint32_t count) {
 
 // range(0): events; range(1): events in view, 0 for all of them.
 void BM_AnalyserPaint(benchmark::State& state) {
-  Application();
+  OffscreenApplication();
   static fixtures::BenchSession bench;
   Recording recording = Busy(static_cast<std::uint32_t>(state.range(0)));
   TAnalyser control(bench.session(), recording);

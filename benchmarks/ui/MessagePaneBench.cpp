@@ -6,20 +6,12 @@
 #include <string>
 
 #include "script/ui/MessagePane.h"
+#include "benchmarks/ui/OffscreenApplication.h"
 
 namespace {
 
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "tormix-bench";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
-
 void MessagePaneLines(benchmark::State& state) {
-  Application();
+  tormix::OffscreenApplication();
   tormix::TMessagePane pane;
   pane.resize(600, 200);
   pane.show();

@@ -8,7 +8,6 @@
 
 #include "editor/HexEditorSettings.h"
 #include "session/Session.h"
-#include "session/Workspace.h"
 #include "shell/DocumentWindow.h"
 #include "shell/program/HexForm.h"
 
@@ -34,7 +33,7 @@ class TMainForm;
 // the caret's offset and byte and the image's size; the hex editor settings ("HexEditor")
 // are applied to each document the window opens. The compare window hears of every
 // document that gains the focus or closes.
-class THexEditForm : public QWidget, public DocumentWindow, public Workspace {
+class THexEditForm : public QWidget, public DocumentWindow {
   Q_OBJECT
 
  public:
@@ -49,8 +48,8 @@ class THexEditForm : public QWidget, public DocumentWindow, public Workspace {
   bool OpenDocument(const std::string& fileName) override { return Open(fileName); }
   void NewDocument() override { Open({}); }
   bool CloseQuery() override;
-  // Workspace
-  HexDocument* ActiveDocument() override;
+  // The active page's image; null without a document.
+  HexDocument* ActiveDocument();
 
   THexForm* ActiveHexForm() const;
   int DocumentCount() const;

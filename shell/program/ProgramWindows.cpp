@@ -81,8 +81,6 @@ ProgramWindows::~ProgramWindows() {
   while (!windows_.empty()) windows_.pop_back();
 }
 
-Workspace& ProgramWindows::Work() const { return *workspace_; }
-
 std::vector<QWidget*> ProgramWindows::InCreationOrder() const {
   std::vector<QWidget*> order;
   for (const auto& window : windows_) order.push_back(window.get());

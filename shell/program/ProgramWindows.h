@@ -11,7 +11,6 @@ namespace tormix {
 
 class THexForm;
 class ProgramWorkspace;
-class Workspace;
 
 // The program's windows, each made once at start-up in a fixed order and kept until exit:
 // TMainForm, TCompareForm, THexDecForm, THexForm, THexEditForm, TAnalyserForm, TRunAnlForm,
@@ -32,8 +31,6 @@ class ProgramWindows {
 
   TMainForm& Main() const { return *main_; }
   THexForm& StartupHexForm() const { return *hexForm_; }
-  // The active document and recording of the hex editor and analyser windows.
-  Workspace& Work() const;
   // Every window, in the order it was made.
   std::vector<QWidget*> InCreationOrder() const;
 

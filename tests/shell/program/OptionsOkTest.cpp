@@ -10,20 +10,13 @@
 #include "shell/options.h"
 #include "shell/program/HexEditForm.h"
 #include "shell/program/ProgramWindows.h"
+#include "tests/shell/program/FindWindow.h"
 #include "tests/support/gui/GuiTest.h"
 
 namespace tormix {
 namespace {
 
 using fixtures::Child;
-
-template <typename Window>
-Window& Find(const ProgramWindows& windows) {
-  for (QWidget* window : windows.InCreationOrder()) {
-    if (auto* found = qobject_cast<Window*>(window)) return *found;
-  }
-  throw std::logic_error("no such window");
-}
 
 class OptionsOkTest : public fixtures::GuiTest {
  protected:
@@ -39,8 +32,8 @@ class OptionsOkTest : public fixtures::GuiTest {
 };
 
 TEST_F(OptionsOkTest, DocumentsOpenedAfterOkShowTheNewRecordAndTheNextCaptureTheNewBufferSize) {
-  auto& hexWindow = Find<THexEditForm>(*windows_);
-  auto& options = Find<TOptionsForm>(*windows_);
+  auto& hexWindow = fixtures::FindWindow<THexEditForm>(*windows_);
+  auto& options = fixtures::FindWindow<TOptionsForm>(*windows_);
   options.SetColorDialog([](const QColor&) -> std::optional<QColor> { return QColor(0xFF, 0xFF, 0xE0); });
   ASSERT_TRUE(hexWindow.Open(""));
   TXHexEdit& before = hexWindow.ActiveHexForm()->XHexEdit1();
@@ -65,7 +58,7 @@ TEST_F(OptionsOkTest, DocumentsOpenedAfterOkShowTheNewRecordAndTheNextCaptureThe
   EXPECT_EQ(after.BytesPerLine(), 16);
   EXPECT_EQ(after.BGColor(), QColor(0xFF, 0xFF, 0xE0));
   EXPECT_EQ(after.HighLightColor(), after.palette().color(QPalette::Highlight)) << "a system colour in this desktop's shade";
-  EXPECT_EQ(Find<TAnalyserForm>(*windows_).SizeBuffer(), 1000u) << "the analyser's next capture takes it";
+  EXPECT_EQ(fixtures::FindWindow<TAnalyserForm>(*windows_).SizeBuffer(), 1000u) << "the analyser's next capture takes it";
 }
 
 }  // namespace

@@ -10,18 +10,11 @@
 #include "script/ui/scrEdit.h"
 #include "shell/QtUiThread.h"
 #include "shell/program/ProgramWindows.h"
+#include "tests/shell/program/FindWindow.h"
 #include "tests/support/gui/GuiTest.h"
 
 namespace tormix {
 namespace {
-
-template <typename Window>
-Window& Find(const ProgramWindows& windows) {
-  for (QWidget* window : windows.InCreationOrder()) {
-    if (auto* found = qobject_cast<Window*>(window)) return *found;
-  }
-  throw std::logic_error("no such window");
-}
 
 class ProgramScriptTest : public fixtures::GuiTest {
  protected:
@@ -30,7 +23,7 @@ class ProgramScriptTest : public fixtures::GuiTest {
   // Runs `text` in the program's script editor: the lines it wrote to the pane between
   // "Succesfully compiled" and "Successfully executed".
   std::vector<std::string> Run(const char* text) {
-    auto& editor = Find<TScriptEditForm>(*windows_);
+    auto& editor = fixtures::FindWindow<TScriptEditForm>(*windows_);
     editor.EditMemo().setPlainText(QString::fromLatin1(text));
     editor.EditMemo().document()->setModified(false);
     editor.RunActionExecute();
@@ -48,7 +41,7 @@ class ProgramScriptTest : public fixtures::GuiTest {
 };
 
 TEST_F(ProgramScriptTest, AScriptReadsTheActiveAnalyserPageAndWritesToItsList) {
-  auto& analyser = Find<TAnalyserForm>(*windows_);
+  auto& analyser = fixtures::FindWindow<TAnalyserForm>(*windows_);
   EXPECT_EQ(Run("begin AddMsgDebug(inttostr(GetSampleCount)); end."), std::vector<std::string>{"0"}) << "no page";
 
   TanlForm& first = *analyser.NewPage();
