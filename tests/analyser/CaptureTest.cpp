@@ -181,9 +181,11 @@ TEST_P(Capture, AStopButtonPressedByTheProgramEndsTheCapture) {
   bench.session().runAnalyserForm.SetListener([&](const RunAnalyserForm& shown) {
     if (shown.StatusText() == " Analyser Running...") button->PressStopButton();
   });
+  // The clock makes more changes than the buffer holds, so without the press the capture
+  // would end full, with 499 events.
   Recording recording;
-  ASSERT_TRUE(RunCapture(bench.session(), recording, 64000));
-  EXPECT_LT(recording.SampleCount(), 64000u - 1) << "the press, not a full buffer, ended it";
+  ASSERT_TRUE(RunCapture(bench.session(), recording, 500));
+  EXPECT_LT(recording.SampleCount(), 499u) << "the press, not a full buffer, ended it";
 }
 
 TEST_P(Capture, ANewCaptureDropsTheMarkersAndKeepsTheHeader) {
