@@ -95,7 +95,8 @@ void I2cDecoder::EndAcknowledge(std::uint32_t index) {
   state_ = State::BitClockLow;
 }
 
-void DecodeI2c(std::span<const std::uint8_t> values, std::uint32_t first, std::uint32_t end, ItemLog& log) {
+// The watcher inlined into the loop keeps its state in a register.
+[[gnu::flatten]] void DecodeI2c(std::span<const std::uint8_t> values, std::uint32_t first, std::uint32_t end, ItemLog& log) {
   I2cDecoder decoder(log);
   EventCursor events(values, first, end);
   while (events.Read()) decoder.Feed(events.Value(), events.Index());

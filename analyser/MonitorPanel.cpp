@@ -47,9 +47,20 @@ std::optional<EventRange> MonitorPanel::LineSelection(std::size_t line, const Re
   return EventRange{std::min(first, last), last};
 }
 
-FileResult MonitorPanel::SaveList(const std::string& path) const {
+std::string MonitorPanel::ListText() const {
+  std::size_t size = 0;
+  for (const std::string& line : lines_) size += line.size() + 1;
   std::string text;
-  for (const std::string& line : lines_) text += line + '\n';
+  text.reserve(size);
+  for (const std::string& line : lines_) {
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
+FileResult MonitorPanel::SaveList(const std::string& path) const {
+  const std::string text = ListText();
   return SaveFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 

@@ -55,7 +55,9 @@ class MonitorPanel {
 
   // "Clear List", also for the script host: the lines and LineEnds go.
   void ClearList();
-  // "Save": the lines with LF ends, written whole or not at all.
+  // The lines with LF ends, as "Save" writes them.
+  std::string ListText() const;
+  // "Save": the list's text, written whole or not at all.
   FileResult SaveList(const std::string& path) const;
   // A script's line: it selects nothing.
   void AppendLine(std::string line) { lines_.push_back(std::move(line)); }

@@ -28,43 +28,58 @@ std::uint64_t Load8(const char* p) {
 
 constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
 
-// Per byte of `word`, its top bit set when the byte is 0 (and no other bit set).
-constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
-  constexpr std::uint64_t kLow7 = 0x7F * kEachByte;
-  return ~(((word & kLow7) + kLow7) | word | kLow7);
+// ' ', or '\t' to '\r': what separates the words of a VCD file.
+constexpr std::array<bool, 256> kSpaces = [] {
+  std::array<bool, 256> spaces{};
+  spaces[' '] = true;
+  for (int c = '\t'; c <= '\r'; ++c) spaces[static_cast<std::size_t>(c)] = true;
+  return spaces;
+}();
+bool IsSpace(char c) { return kSpaces[static_cast<unsigned char>(c)]; }
+
+// Per byte of `word`, its top bit set when the byte is no decimal digit. A byte's borrow or
+// carry reaches only the bytes after it, so the first byte flagged is the first non-digit.
+constexpr std::uint64_t NonDigitBytes(std::uint64_t word) {
+  return ((word + 0x46 * kEachByte) | (word - 0x30 * kEachByte)) & (0x80 * kEachByte);
 }
 
-// The top bits of the eight bytes as eight bits, the first byte's lowest.
-constexpr std::uint64_t TopBits(std::uint64_t flags) { return ((flags >> 7) * 0x0102040810204080ull) >> 56; }
+// The number the first `n` (1 to 8) bytes of `word` write in decimal digits.
+constexpr std::uint64_t DigitsValue(std::uint64_t word, std::size_t n) {
+  // The digits moved to the top bytes and '0's in front of them.
+  if (n < 8) word = (word << (8 * (8 - n))) | ((0x30 * kEachByte) >> (8 * n));
+  const std::uint64_t digits = word - 0x30 * kEachByte;
+  std::uint64_t pairs = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFull;
+  pairs = (pairs * 100 + (pairs >> 16)) & 0x0000FFFF0000FFFFull;
+  return (pairs * 10000 + (pairs >> 32)) & 0xFFFFFFFFull;
+}
 
-// The file's words, read in large blocks. A block's spaces become a bit map, eight bytes at a
-// time, and the map the positions where words begin and end, a bit at a time; so finding a
-// word takes no step from byte to byte, and no step waits for the byte before it. Line ends
-// are counted in the spaces between the words only.
+// The file's words, read in blocks. Line ends are counted in the spaces between the words.
+// Most of a file's body is times and changes of one-character identifiers; TakeSimple reads
+// those without handing each out as a word, and leaves everything else to Next.
 class Tokens {
  public:
-  // Each word the reader hands out has this many readable bytes from its start on.
-  static constexpr std::size_t kReadable = 8;
-
-  explicit Tokens(std::istream& in) : in_(in), buffer_(kBlock + 64, '\0'), edges_(kChunk + 2) {}
+  explicit Tokens(std::istream& in) : in_(in), buffer_(kBlock + kPadding, '\0') {}
 
   // The next word, or false at the end of the file.
   bool Next(std::string_view& token) {
-    // Nearly always: the next word lies whole in the indexed part of the block.
-    if (edgeCount_ - edge_ >= 2) {
-      const std::size_t start = edges_[edge_];
-      const std::size_t end = edges_[edge_ + 1];
-      if (end != length_ && end - start <= kLongestWord) {
-        edge_ += 2;
-        // The line ends are in the spaces before the word, nearly always one byte.
-        line_ += start - counted_ == 1 ? buffer_[counted_] == '\n' : LineEnds(counted_, start);
-        tokenLine_ = line_;
-        counted_ = end;
-        token = std::string_view(buffer_.data() + start, end - start);
-        return true;
-      }
+    pos_ = SkipSpaces(pos_);
+    while (pos_ == end_) {
+      if (!Refill(pos_)) return false;
+      pos_ = SkipSpaces(pos_);
     }
-    return NextAfterIndexing(token);
+    tokenLine_ = line_;
+    std::size_t start = pos_;
+    std::size_t end = start;
+    for (;;) {
+      while (end < end_ && !IsSpace(buffer_[end])) ++end;
+      const std::size_t length = end - start;
+      if (end < end_ || length > kLongestWord || !Refill(start)) break;
+      end = start + length;  // the word runs on into the bytes just read
+    }
+    if (end - start > kLongestWord) throw Fault{tokenLine_, "a word longer than 65536 characters"};
+    pos_ = end;
+    token = std::string_view(buffer_.data() + start, end - start);
+    return true;
   }
   std::string_view Require(const char* what) {
     std::string_view token;
@@ -74,140 +89,96 @@ class Tokens {
   // The line the last word is on.
   std::uint64_t Line() const { return tokenLine_; }
 
+  // Reads on while the words are times of up to 16 digits ("#1234", given to
+  // onTime(digits, value)) or changes of a one-character identifier ("1!", given to
+  // onChange(identifier, level)); stops in front of any other word, and of a word the block
+  // does not hold whole.
+  template <typename OnTime, typename OnChange>
+  void TakeSimple(OnTime&& onTime, OnChange&& onChange) {
+    // The padding after the block is no space and no digit: every test below fails there.
+    const char* const base = buffer_.data();
+    const char* p = base + pos_;
+    std::uint64_t line = line_;  // in a register, not in memory
+    for (;;) {
+      while (IsSpace(*p)) {
+        line += *p == '\n';
+        ++p;
+      }
+      std::size_t length = 0;
+      if (*p == '#') {
+        std::uint64_t value = 0;
+        const std::size_t digits = Digits(p + 1, value);
+        if (digits == 0 || !IsSpace(p[1 + digits])) break;
+        pos_ = static_cast<std::size_t>(p - base);
+        tokenLine_ = line;  // for the errors of onTime
+        onTime(std::string_view(p + 1, digits), value);
+        length = 1 + digits;
+      } else if (IsLevel(p[0]) && !IsSpace(p[1]) && IsSpace(p[2])) {
+        onChange(p[1], p[0]);
+        length = 2;
+      } else {
+        break;
+      }
+      tokenLine_ = line;
+      p += length;
+    }
+    line_ = line;
+    pos_ = static_cast<std::size_t>(p - base);
+  }
+
  private:
   static constexpr std::size_t kBlock = 1 << 18;  // small enough that a block read stays in the cache
-  static constexpr std::size_t kChunk = 4096;  // bytes indexed at a time, so the edges stay in the cache
+  static constexpr std::size_t kPadding = 64;     // zeros after the block, so words can be read 8 bytes at a time
   static constexpr std::size_t kLongestWord = 65536;
 
-  [[gnu::noinline]] bool NextAfterIndexing(std::string_view& token) {
-    for (;;) {
-      if (edgeCount_ - edge_ >= 2) break;  // a word's start and end
-      if (IndexChunk()) continue;
-      if (edgeCount_ > edge_) break;  // a start whose word runs to the block's end
-      LeaveBlock();
-      if (!Fill()) return false;
+  static bool IsLevel(char c) { return c == '0' || c == '1' || c == 'x' || c == 'X' || c == 'z' || c == 'Z'; }
+
+  // The count of the decimal digits at `p` (0 for none, or more than 16) and their value.
+  static std::size_t Digits(const char* p, std::uint64_t& value) {
+    const std::uint64_t first = Load8(p);
+    const std::uint64_t firstNon = NonDigitBytes(first);
+    if (firstNon != 0) {
+      const std::size_t n = static_cast<std::size_t>(std::countr_zero(firstNon)) / 8;
+      value = n == 0 ? 0 : DigitsValue(first, n);
+      return n;
     }
-    const std::size_t start = edges_[edge_];
-    line_ += LineEnds(counted_, start);
-    tokenLine_ = line_;
-    counted_ = start;
-    if (edge_ + 1 == edgeCount_) return RunOn(start, token);  // no end in the block
-    const std::size_t end = edges_[edge_ + 1];
-    edge_ += 2;
-    counted_ = end;
-    if (end == length_) return RunOn(start, token);
-    if (end - start > kLongestWord) throw Fault{tokenLine_, "a word longer than 65536 characters"};
-    token = std::string_view(buffer_.data() + start, end - start);
-    return true;
+    const std::uint64_t second = Load8(p + 8);
+    const std::uint64_t secondNon = NonDigitBytes(second);
+    if (secondNon == 0) return 0;
+    const std::size_t n = static_cast<std::size_t>(std::countr_zero(secondNon)) / 8;
+    static constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    value = DigitsValue(first, 8) * kPowers[n] + (n == 0 ? 0 : DigitsValue(second, n));
+    return 8 + n;
   }
 
-  // ' ', or '\t' to '\r' (9 to 13): a byte below 0x80 that is at least 9 and below 14.
-  static std::uint64_t SpaceBytes(std::uint64_t word) {
-    constexpr std::uint64_t kLow7 = 0x7F * kEachByte;
-    const std::uint64_t low = word & kLow7;
-    const std::uint64_t atLeast9 = low + (0x80 - 0x09) * kEachByte;
-    const std::uint64_t atLeast14 = low + (0x80 - 0x0E) * kEachByte;
-    return (ZeroBytes(word ^ (0x20 * kEachByte)) | (atLeast9 & ~atLeast14 & ~word)) & (0x80 * kEachByte);
-  }
-  static bool IsSpace(char c) { return SpaceBytes(static_cast<unsigned char>(c)) != 0; }
-
-  // The '\n' bytes from `from` up to `to`, eight at a time in byte-wide counters.
-  std::uint64_t LineEnds(std::size_t from, std::size_t to) const {
-    std::uint64_t count = 0;
-    while (to - from >= 8) {
-      std::uint64_t lanes = 0;
-      for (int round = 0; round < 255 && to - from >= 8; ++round, from += 8) {
-        lanes += ZeroBytes(Load8(buffer_.data() + from) ^ ('\n' * kEachByte)) >> 7;
-      }
-      const std::uint64_t pairs = (lanes & 0x00FF00FF00FF00FFull) + ((lanes >> 8) & 0x00FF00FF00FF00FFull);
-      count += (pairs * 0x0001000100010001ull) >> 48;
-    }
-    for (; from < to; ++from) count += buffer_[from] == '\n';
-    return count;
+  std::size_t SkipSpaces(std::size_t at) {
+    // The padding stops the loop at the block's end.
+    for (; IsSpace(buffer_[at]); ++at) line_ += buffer_[at] == '\n';
+    return at;
   }
 
-  // The next chunk's word edges after those not yet taken (at most a start whose end is
-  // still to come); false when the block is indexed whole.
-  bool IndexChunk() {
-    if (indexed_ == words_) return false;
-    std::size_t count = 0;
-    for (; edge_ < edgeCount_; ++edge_) edges_[count++] = edges_[edge_];
-    edge_ = 0;
-    const std::size_t last = std::min(words_, indexed_ + kChunk / 64);
-    for (; indexed_ < last; ++indexed_) {
-      std::uint64_t spaces = 0;
-      for (std::size_t part = 0; part < 8; ++part) {
-        spaces |= TopBits(SpaceBytes(Load8(buffer_.data() + indexed_ * 64 + part * 8))) << (8 * part);
-      }
-      if (indexed_ + 1 == words_ && length_ % 64 != 0) spaces |= ~std::uint64_t{0} << (length_ % 64);  // past the end
-      const std::uint64_t words = ~spaces;
-      // A bit where a byte differs from the one before it: a word's start or its end.
-      std::uint64_t edges = words ^ ((words << 1) | inWord_);
-      inWord_ = words >> 63;
-      while (edges != 0) {
-        edges_[count++] = static_cast<std::uint32_t>(indexed_ * 64 + static_cast<std::size_t>(std::countr_zero(edges)));
-        edges &= edges - 1;
-      }
-    }
-    edgeCount_ = count;
-    return true;
-  }
-
-  // Before the next block replaces this one: the line ends it holds after the last word.
-  void LeaveBlock() {
-    line_ += LineEnds(counted_, length_);
-    counted_ = length_;
-  }
-
-  // The word runs to the block's end and on into the next block, up to its first space.
-  bool RunOn(std::size_t start, std::string_view& token) {
-    long_.assign(buffer_.data() + start, length_ - start);
-    for (;;) {
-      if (!Fill()) break;
-      // The new block's first edge is the word's end (a space at 0: it ended with the last
-      // block), else its edges begin with the rest of the word's start at 0.
-      std::size_t end = 0;
-      if (!IsSpace(buffer_[0])) {
-        while (edgeCount_ < 2 && IndexChunk()) {
-        }
-        end = edgeCount_ >= 2 ? edges_[1] : length_;
-        edge_ = std::min<std::size_t>(edgeCount_, 2);
-      }
-      long_.append(buffer_.data(), end);
-      counted_ = end;  // a word holds no line end
-      if (long_.size() > kLongestWord) throw Fault{tokenLine_, "a word longer than 65536 characters"};
-      if (end < length_) break;
-    }
-    long_.append(kReadable, '\0');
-    token = std::string_view(long_.data(), long_.size() - kReadable);
-    return true;
-  }
-
-  bool Fill() {
-    in_.read(buffer_.data(), static_cast<std::streamsize>(kBlock));
-    length_ = static_cast<std::size_t>(in_.gcount());
-    words_ = (length_ + 63) / 64;
-    indexed_ = 0;
-    inWord_ = 0;
-    edge_ = 0;
-    edgeCount_ = 0;
-    counted_ = 0;
-    return length_ > 0;
+  // The bytes from `keep` on moved to the front and the block filled up after them from the
+  // file; false when the file has no more. `keep` then is where those bytes begin.
+  bool Refill(std::size_t& keep) {
+    if (atEnd_) return false;
+    const std::size_t kept = end_ - keep;
+    std::memmove(buffer_.data(), buffer_.data() + keep, kept);
+    keep = 0;
+    in_.read(buffer_.data() + kept, static_cast<std::streamsize>(kBlock - kept));
+    const auto got = static_cast<std::size_t>(in_.gcount());
+    atEnd_ = got < kBlock - kept;
+    end_ = kept + got;
+    std::memset(buffer_.data() + end_, 0, kPadding);
+    return got > 0;
   }
 
   std::istream& in_;
-  std::vector<char> buffer_;  // a block and the bytes of its last 64 past it
-  std::size_t length_ = 0;
-  std::size_t words_ = 0;    // 64-byte words of the block
-  std::size_t indexed_ = 0;  // words whose edges are found
-  std::uint64_t inWord_ = 0;  // the last indexed byte is a word's
-  std::vector<std::uint32_t> edges_;  // positions of word starts and ends, by turns
-  std::size_t edge_ = 0;       // the next edge to take
-  std::size_t edgeCount_ = 0;
-  std::size_t counted_ = 0;     // the block's line ends are counted up to here
-  std::uint64_t line_ = 1;      // the line at counted_
+  std::vector<char> buffer_;  // a block and its padding
+  std::size_t end_ = 0;       // the block's bytes
+  std::size_t pos_ = 0;       // the next byte to read
+  bool atEnd_ = false;        // the file has no more bytes
+  std::uint64_t line_ = 1;    // the line at pos_
   std::uint64_t tokenLine_ = 1;  // the line of the last word
-  std::string long_;
 };
 
 struct Wire {
@@ -237,29 +208,6 @@ std::optional<std::uint64_t> Number(std::string_view text) {
   return value;
 }
 
-// A time's digits, eight at a time where there are no more (nearly every time in a file),
-// else as Number reads them; false for what is no number. `text` has Tokens::kReadable
-// bytes readable from its start. (A flag and an out value, not an optional: the optional's
-// round trip through memory cost more than the digits.)
-bool TimeNumber(std::string_view text, std::uint64_t& value) {
-  const std::size_t n = text.size();
-  if (n == 0 || n > 8) {
-    const auto number = Number(text);
-    value = number.value_or(0);
-    return number.has_value();
-  }
-  // The digits moved to the top bytes and '0's in front of them.
-  std::uint64_t word = Load8(text.data());
-  if (n < 8) word = (word << (8 * (8 - n))) | ((0x30 * kEachByte) >> (8 * n));
-  const std::uint64_t digits = word - 0x30 * kEachByte;
-  // A byte is a digit when neither it minus '0' nor it plus (0x7F - '9') crosses 0x80.
-  if (((word + 0x46 * kEachByte) | digits) & (0x80 * kEachByte)) return false;
-  std::uint64_t pairs = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFull;
-  pairs = (pairs * 100 + (pairs >> 16)) & 0x0000FFFF0000FFFFull;
-  value = (pairs * 10000 + (pairs >> 32)) & 0xFFFFFFFFull;
-  return true;
-}
-
 __extension__ typedef unsigned __int128 Wide;
 
 class VcdParser {
@@ -277,11 +225,21 @@ class VcdParser {
   Recording Parse() {
     Header();
     Map();
-    Body();
-    return Build();
+    return Build(Body());
   }
 
  private:
+  // What the changes read so far make: a local of Body, so that the loop over the changes
+  // holds it in registers.
+  struct Levels {
+    std::uint64_t time = 0;  // of the changes being read
+    bool timed = false;      // a time was read
+    bool sawChange = false;
+    bool started = false;    // the first event's value is known
+    std::uint8_t level = 0;  // the inputs after the changes read
+    std::uint8_t value = 0;  // the inputs of the event that has not ended yet
+  };
+
   [[noreturn]] void Fail(const std::string& what) const { throw Fault{tokens_.Line(), what}; }
 
   std::vector<std::string> UntilEnd(const char* what, std::size_t kept) {
@@ -432,8 +390,8 @@ class VcdParser {
     return true;
   }
 
-  void Change(std::string_view id, char level) {
-    sawChange_ = true;
+  void Change(Levels& at, std::string_view id, char level) {
+    at.sawChange = true;
     std::uint8_t bits = 0;  // the inputs the wire drives, none for a wire not mapped
     if (id.size() == 1) {
       bits = oneCharBits_[static_cast<unsigned char>(id[0])];
@@ -447,34 +405,49 @@ class VcdParser {
       }
     }
     // x and z read high, as a released open-collector line does.
-    level_ = static_cast<std::uint8_t>(level == '0' ? level_ & ~bits : level_ | bits);
+    at.level = static_cast<std::uint8_t>(level == '0' ? at.level & ~bits : at.level | bits);
   }
 
-  void Body() {
+  void Time(Levels& at, std::string_view digits, std::uint64_t time) {
+    if (time < at.time) GoesBack(digits, at.time);
+    if (at.timed ? time != at.time : at.sawChange && time != 0) {
+      EndBlock(at, time);
+    } else {
+      at.time = time;
+      at.timed = true;
+    }
+  }
+
+  Levels Body() {
     const std::uint64_t cycleFs = std::uint64_t{std::max<std::uint32_t>(CycleTime(), 1)} * 1000000u;
     ticksPerClock_ = tickFs_ % cycleFs == 0 ? tickFs_ / cycleFs : 0;
     if (ticksPerClock_ != 0) lastWholeTime_ = 0xFFFFFFFFull / ticksPerClock_;
+    // This program's capture begins with an event of no duration, which no change can show.
+    if (carried_.lead) {
+      values_.push_back(*carried_.lead);
+      times_.push_back(0);
+      eventLimit_ += 1;
+    }
+    Levels at;
+    auto onTime = [this, &at](std::string_view digits, std::uint64_t time) { Time(at, digits, time); };
+    auto onChange = [this, &at](char id, char level) { Change(at, std::string_view(&id, 1), level); };
     std::string_view token;
-    while (tokens_.Next(token)) {
+    for (;;) {
+      tokens_.TakeSimple(onTime, onChange);
+      if (!tokens_.Next(token)) break;
       const char first = token[0];
       if (first == '#') {
-        std::uint64_t time = 0;
-        if (!TimeNumber(token.substr(1), time)) Fail("a time of \"" + std::string(token.substr(0, 40)) + "\"");
-        if (time < time_) Fail("time " + std::string(token.substr(1)) + " goes back from " + std::to_string(time_));
-        if (timed_ ? time != time_ : sawChange_ && time != 0) {
-          EndBlock(time);
-        } else {
-          time_ = time;
-          timed_ = true;
-        }
+        const auto time = Number(token.substr(1));
+        if (!time) Fail("a time of \"" + std::string(token.substr(0, 40)) + "\"");
+        Time(at, token.substr(1), *time);
       } else if (first == '0' || first == '1' || first == 'x' || first == 'X' || first == 'z' || first == 'Z') {
         if (token.size() < 2) Fail("a value change without an identifier");
-        Change(token.substr(1), first);
+        Change(at, token.substr(1), first);
       } else if (first == 'b' || first == 'B') {
         const std::string value(token.substr(1));
         const std::string_view id = tokens_.Require("the vector change's identifier");
         if (value.empty() || value.find_first_not_of("01xXzZ") != std::string::npos) Fail("a vector value of \"" + value.substr(0, 40) + "\"");
-        Change(id, value.back());
+        Change(at, id, value.back());
       } else if (first == 'r' || first == 'R' || first == 's' || first == 'S') {
         tokens_.Require("the change's identifier");
       } else if (token == "$comment") {
@@ -484,7 +457,8 @@ class VcdParser {
         Fail("\"" + std::string(token.substr(0, 40)) + "\" among the value changes");
       }
     }
-    if (timed_ || sawChange_) EndBlock(time_);
+    if (at.timed || at.sawChange) EndBlock(at, at.time);
+    return at;
   }
 
   std::uint32_t Clocks(std::uint64_t time) const {
@@ -502,22 +476,25 @@ class VcdParser {
   [[noreturn, gnu::noinline]] void TooLate(std::uint64_t time) const {
     Fail("time " + std::to_string(time) + " is beyond 2^32 - 1 sample clocks");
   }
+  [[noreturn, gnu::noinline]] void GoesBack(std::string_view digits, std::uint64_t from) const {
+    Fail("time " + std::string(digits) + " goes back from " + std::to_string(from));
+  }
   [[noreturn, gnu::noinline]] void TooMany() const { Fail("more than " + std::to_string(kVcdMaxEvents) + " events"); }
 
-  // The levels at time_ are complete: an event ends there when they changed.
-  void EndBlock(std::uint64_t next) {
-    const std::uint32_t clocks = Clocks(time_);
-    if (!started_) {
-      started_ = true;
-      value_ = level_;
-    } else if (level_ != value_) {
-      if (values_.size() >= kVcdMaxEvents) TooMany();
-      values_.push_back(value_);
+  // The levels at `at.time` are complete: an event ends there when they changed.
+  [[gnu::always_inline]] void EndBlock(Levels& at, std::uint64_t next) {
+    const std::uint32_t clocks = Clocks(at.time);
+    if (!at.started) {
+      at.started = true;
+      at.value = at.level;
+    } else if (at.level != at.value) {
+      if (values_.size() >= eventLimit_) TooMany();
+      values_.push_back(at.value);
       times_.push_back(clocks);
-      value_ = level_;
+      at.value = at.level;
     }
-    timed_ = true;
-    time_ = next;
+    at.timed = true;
+    at.time = next;
   }
 
   std::uint32_t CycleTime() const {
@@ -526,18 +503,13 @@ class VcdParser {
     return static_cast<std::uint32_t>(std::clamp<std::uint64_t>((tickFs_ + 500000) / 1000000, 1, 0xFFFFFFFFu));
   }
 
-  Recording Build() {
+  Recording Build(const Levels& end) {
     std::vector<std::uint8_t> values = std::move(values_);
     std::vector<std::uint32_t> times = std::move(times_);
-    if (carried_.lead) {
-      values.insert(values.begin(), *carried_.lead);
-      times.insert(times.begin(), 0);
-    }
-    if (started_) {
+    if (end.started) {
       const std::uint32_t lastEnd = times.empty() ? 0 : times.back();
-      const std::uint32_t end = Clocks(time_);
-      values.push_back(value_);
-      times.push_back(std::max(end, lastEnd + 1));
+      values.push_back(end.value);
+      times.push_back(std::max(Clocks(end.time), lastEnd + 1));
     }
     Recording recording(CycleTime());
     std::vector<std::uint16_t> markers(values.size());
@@ -564,17 +536,12 @@ class VcdParser {
   std::vector<std::pair<std::string, std::uint8_t>> mapped_;
   std::array<std::optional<std::string>, 4> names_;
   std::uint64_t tickFs_ = 1000000;  // 1 ns unless the file says otherwise
-  std::uint64_t time_ = 0;
   std::uint64_t ticksPerClock_ = 0;  // when a tick is a whole number of sample clocks
   std::uint64_t lastWholeTime_ = 0;  // then the last time within 2^32 - 1 sample clocks
   bool declared_ = false;  // a keyword was read
-  bool timed_ = false;
-  bool sawChange_ = false;
-  bool started_ = false;
-  std::uint8_t level_ = 0;
-  std::uint8_t value_ = 0;
   std::vector<std::uint8_t> values_;
   std::vector<std::uint32_t> times_;
+  std::size_t eventLimit_ = kVcdMaxEvents;  // the changes an import takes
 };
 
 // The bytes left in `in` where it can tell, else 0; `in` stays where it was.

@@ -79,9 +79,7 @@ int RunDecode(CommandContext& context) {
     if (const FileResult saved = panel.SaveList(*output); !saved) throw UsageError("cannot write " + VisibleText(saved.problem));
     return kExitSuccess;
   }
-  std::string text;
-  for (const std::string& listed : panel.Lines()) text += listed + '\n';
-  context.out << text;
+  context.out << panel.ListText();
   return kExitSuccess;
 }
 

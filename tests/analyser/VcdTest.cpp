@@ -2,6 +2,7 @@
 // mean, and a malformed file is an error with its line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "analyser/VcdReader.h"
@@ -121,7 +122,7 @@ TEST(VcdTest, WithoutNamesToGoByTheFirstFourOneBitWiresAreTheInputs) {
   EXPECT_EQ(recording.InputName(2), "SDA");
 }
 
-// The reader takes times up to eight digits at a time and words from a map of the spaces:
+// Times of up to sixteen digits take the reader's quick way, longer ones the general one:
 // every length of time, leading zeros, and control bytes inside a word.
 TEST(VcdTest, TimesOfEveryLengthAndWordsWithControlBytesReadAsWritten) {
   const Recording read = Imported(
@@ -175,12 +176,25 @@ TEST(VcdTest, AMalformedFileIsAnErrorNamingItsLine) {
 
 TEST(VcdTest, AWordLongerThanTheReadersBlockIsReadWholeAndAnOverlongOneRefused) {
   const std::string id(70000, 'q');
-  const VcdImport refused = ReadVcdText("$var wire 1 " + id + " a $end\n");
-  EXPECT_FALSE(refused.recording);
-  EXPECT_NE(refused.error.find("longer than"), std::string::npos);
+  // Within the file, and as its last word with no space after it.
+  for (const std::string& text : {"$var wire 1 " + id + " a $end\n", "$comment " + id}) {
+    const VcdImport refused = ReadVcdText(text);
+    EXPECT_FALSE(refused.recording);
+    EXPECT_NE(refused.error.find("longer than"), std::string::npos) << refused.error;
+  }
   const std::string padding((1 << 20) - 10, ' ');
   const Recording read = Imported(padding + "$var wire 1 !! a $end $enddefinitions $end #0 1!! #7 0!! #9");
   EXPECT_EQ(read.SampleValues(), (std::vector<std::uint8_t>{0x80, 0x00}));
+}
+
+// Many blocks of changes, each line end counted however the words fall on the blocks.
+TEST(VcdTest, AnErrorFarIntoALongFileNamesItsLine) {
+  std::string text = "$timescale 1 ns $end\n$var wire 1 ! a $end\n$enddefinitions $end\n";
+  for (int i = 1; i <= 100000; ++i) text += "#" + std::to_string(i) + (i % 7 == 0 ? " \r\n\n" : "\n") + (i % 2 ? "1!" : "0!") + "\n";
+  const std::uint64_t lines = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
+  const VcdImport bad = ReadVcdText(text + "#12\n");
+  EXPECT_EQ(bad.line, lines + 1);
+  EXPECT_NE(bad.error.find("time 12 goes back from 100000"), std::string::npos) << bad.error;
 }
 
 }  // namespace
