@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace tormix::fuzz {
@@ -18,12 +19,16 @@ inline const std::string& InputPath() {
   return path;
 }
 
+// A write that fails stops the run: the reader would otherwise be fed an old input or none,
+// and the fuzzer would report a clean run of inputs it never tried.
 inline const std::string& WriteInput(const std::uint8_t* data, std::size_t size) {
   const std::string& path = InputPath();
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file) {
-    if (size) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+  const bool written = file != nullptr && (size == 0 || std::fwrite(data, 1, size, file) == size);
+  if (file != nullptr && std::fclose(file) != 0) std::abort();
+  if (!written) {
+    std::perror(path.c_str());
+    std::abort();
   }
   return path;
 }
