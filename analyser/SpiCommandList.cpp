@@ -71,7 +71,7 @@ class CommandReader {
         return;
       case kWriteLow:
       case kReadLow:
-        address_ = oneByte_ ? g + address_ + a8_ : address_ + g;
+        address_ += a8_ + g;  // a8_ is bit 8 from a one-byte-address instruction, else 0
         text_ += "Address " + Hex(address_ & 0xFFFF, 4) + " ";
         state_ = state_ == kWriteLow ? kData : kReadFirst;
         Emit(item);

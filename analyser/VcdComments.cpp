@@ -7,8 +7,6 @@ namespace tormix::vcd_comments {
 
 namespace {
 
-constexpr const char* kIds[4] = {"!", "\"", "#", "$"};
-
 std::string Hex(const std::string& text) {
   if (text.empty()) return "-";
   static const char* const kDigits = "0123456789ABCDEF";
@@ -50,7 +48,7 @@ std::string Header(const Recording& recording, std::optional<std::uint8_t> lead)
   std::string text = Line("description " + Hex(recording.Description())) + Line("device " + Hex(recording.DeviceId())) +
                      Line("cycletime " + std::to_string(recording.CycleTime));
   for (std::size_t input = 0; input < 4; ++input) {
-    text += Line("input " + std::to_string(input + 1) + " " + kIds[input] + " " + Hex(recording.InputName(input)));
+    text += Line("input " + std::to_string(input + 1) + " " + kWireIds[input] + " " + Hex(recording.InputName(input)));
   }
   if (lead) text += Line("lead " + std::to_string(*lead));
   return text;

@@ -23,7 +23,10 @@ struct Carried {
   std::vector<std::pair<std::uint32_t, std::uint16_t>> markers;
 };
 
-// The header comments of a recording written with wires "!", "\"", "#", "$".
+// The identifiers of the four wires this program writes, Input1 first.
+inline constexpr std::array<char, 4> kWireIds = {'!', '"', '#', '$'};
+
+// The header comments of a recording written with the wires kWireIds.
 std::string Header(const Recording& recording, std::optional<std::uint8_t> lead);
 std::string Marker(std::uint32_t event, std::uint16_t marker);
 

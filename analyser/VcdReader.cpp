@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -89,7 +89,7 @@ class Tokens {
   // The line the last word is on.
   std::uint64_t Line() const { return tokenLine_; }
 
-  // Reads on while the words are times of up to 16 digits ("#1234", given to
+  // Reads on while the words are times of up to 15 digits ("#1234", given to
   // onTime(digits, value)) or changes of a one-character identifier ("1!", given to
   // onChange(identifier, level)); stops in front of any other word, and of a word the block
   // does not hold whole.
@@ -133,7 +133,7 @@ class Tokens {
 
   static bool IsLevel(char c) { return c == '0' || c == '1' || c == 'x' || c == 'X' || c == 'z' || c == 'Z'; }
 
-  // The count of the decimal digits at `p` (0 for none, or more than 16) and their value.
+  // The count of the decimal digits at `p` (0 for none, or 16 and more) and their value.
   static std::size_t Digits(const char* p, std::uint64_t& value) {
     const std::uint64_t first = Load8(p);
     const std::uint64_t firstNon = NonDigitBytes(first);
@@ -364,11 +364,11 @@ class VcdParser {
       if (!inputs[input]) continue;
       const Wire& wire = wires_[*inputs[input]];
       if (wire.width != 1) Fail("wire " + wire.path + " for input " + std::to_string(input + 1) + " is " + std::to_string(wire.width) + " bits wide, not 1");
+      names_[input] = carried_.name[input] ? *carried_.name[input] : wire.name;
       const auto bit = static_cast<std::uint8_t>(0x80 >> input);
       if (wire.id.size() == 1) {
         auto& bits = oneCharBits_[static_cast<unsigned char>(wire.id[0])];
         bits = static_cast<std::uint8_t>(bits | bit);
-        names_[input] = carried_.name[input] ? *carried_.name[input] : wire.name;
         continue;
       }
       const auto known = std::find_if(mapped_.begin(), mapped_.end(), [&wire](const auto& m) { return m.first == wire.id; });
@@ -377,7 +377,6 @@ class VcdParser {
       } else {
         known->second = static_cast<std::uint8_t>(known->second | bit);
       }
-      names_[input] = carried_.name[input] ? *carried_.name[input] : wire.name;
     }
   }
 

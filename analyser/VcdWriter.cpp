@@ -1,6 +1,5 @@
 #include "analyser/VcdWriter.h"
 
-#include <array>
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -10,8 +9,6 @@
 namespace tormix {
 
 namespace {
-
-constexpr std::array<char, 4> kIds = {'!', '"', '#', '$'};
 
 bool IsVcdName(const std::string& name) {
   if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_')) return false;
@@ -56,7 +53,7 @@ class ChangeWriter {
       const int bit = 0x80 >> input;
       if (!all && ((from ^ to) & bit) == 0) continue;
       buffer_ += (to & bit) ? '1' : '0';
-      buffer_ += kIds[static_cast<std::size_t>(input)];
+      buffer_ += vcd_comments::kWireIds[static_cast<std::size_t>(input)];
       buffer_ += '\n';
     }
     if (buffer_.size() >= kFlushAt) Flush();
@@ -119,7 +116,7 @@ void WriteVcd(const Recording& recording, VcdTimebase timebase, std::ostream& ou
     bool repeated = false;
     for (std::size_t other = 0; other < input; ++other) repeated = repeated || recording.InputName(other) == name;
     if (repeated || !IsVcdName(name)) name = "Input" + std::to_string(input + 1);
-    writer.Text(std::string("$var wire 1 ") + kIds[input] + " " + name + " $end\n");
+    writer.Text(std::string("$var wire 1 ") + vcd_comments::kWireIds[input] + " " + name + " $end\n");
   }
   writer.Text("$upscope $end\n$enddefinitions $end\n");
   if (count == 0) return;

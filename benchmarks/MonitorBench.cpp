@@ -121,6 +121,12 @@ class WholeRun {
   std::string vcd_ = directory_.File("i2c.vcd");
 };
 
+// The one file both commands read, written when the first of them runs.
+const std::string& WholeRunVcd() {
+  static const WholeRun run;
+  return run.Vcd();
+}
+
 void TimeCommand(benchmark::State& state, const std::string& command) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -130,14 +136,12 @@ void TimeCommand(benchmark::State& state, const std::string& command) {
 }
 
 void BM_CliDecodeVcd100kI2cBytes(benchmark::State& state) {
-  static const WholeRun run;
-  TimeCommand(state, std::string(TORMIX_PROGRAM_DIR) + "/tormix-cli decode '" + run.Vcd() + "' --device 'I2C Protocol'");
+  TimeCommand(state, std::string(TORMIX_PROGRAM_DIR) + "/tormix-cli decode '" + WholeRunVcd() + "' --device 'I2C Protocol'");
 }
 BENCHMARK(BM_CliDecodeVcd100kI2cBytes)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_SigrokDecodeVcd100kI2cBytes(benchmark::State& state) {
-  static const WholeRun run;
-  TimeCommand(state, "sigrok-cli -I vcd -i '" + run.Vcd() + "' -P i2c:scl=Input1:sda=Input2 -A i2c=data-read:data-write");
+  TimeCommand(state, "sigrok-cli -I vcd -i '" + WholeRunVcd() + "' -P i2c:scl=Input1:sda=Input2 -A i2c=data-read:data-write");
 }
 BENCHMARK(BM_SigrokDecodeVcd100kI2cBytes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 

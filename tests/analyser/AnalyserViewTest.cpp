@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "analyser/Markers.h"
@@ -325,11 +326,15 @@ TEST(AnalyserEventBlocks, AnswersAsTheEventsThemselves) {
   std::vector<std::uint32_t> times(3000);
   std::vector<std::uint16_t> markers(3000);
   for (std::uint32_t i = 0; i < values.size(); ++i) {
-    // Mostly steady levels, so that whole blocks without a change occur.
+    // Mostly steady levels.
     values[i] = static_cast<std::uint8_t>(random() % 50 == 0 ? (random() & 0xF0) : 0x30);
     times[i] = i + 1;
     markers[i] = random() % 400 == 0 ? 0x4142 : 0;
   }
+  // And one whole block of them without a change or a marker.
+  constexpr std::uint32_t kQuiet = 4 * EventBlocks::kBlock;
+  std::fill_n(values.begin() + kQuiet, EventBlocks::kBlock, 0x30);
+  std::fill_n(markers.begin() + kQuiet, EventBlocks::kBlock, 0);
   Recording recording(1);
   recording.SetEvents(values, times, markers);
   EventBlocks blocks;
@@ -350,10 +355,16 @@ TEST(AnalyserEventBlocks, AnswersAsTheEventsThemselves) {
     EXPECT_EQ(blocks.Changing(recording, a, b), any & ~all) << a << ".." << b;
     EXPECT_EQ(blocks.FirstMarker(recording, a, b), marked) << a << ".." << b;
   }
-  // A changed event updates its block.
-  recording.SetMarker(1000, 0x4344);
-  blocks.Update(recording, 1000);
-  EXPECT_LE(*blocks.FirstMarker(recording, 768, 1024), 1000u);
+  // A changed event updates its block: a marker and a changing input in the quiet block,
+  // asked of that block alone, so that only its summary answers.
+  ASSERT_EQ(blocks.FirstMarker(recording, kQuiet, kQuiet + EventBlocks::kBlock), std::nullopt);
+  ASSERT_EQ(blocks.Changing(recording, kQuiet, kQuiet + EventBlocks::kBlock), 0);
+  recording.SetMarker(kQuiet + 100, 0x4344);
+  blocks.Update(recording, kQuiet + 100);
+  EXPECT_EQ(blocks.FirstMarker(recording, kQuiet, kQuiet + EventBlocks::kBlock), kQuiet + 100);
+  recording.SetValue(kQuiet + 200, 0xB0);
+  blocks.Update(recording, kQuiet + 200);
+  EXPECT_EQ(blocks.Changing(recording, kQuiet, kQuiet + EventBlocks::kBlock), 0x80);
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST(VcdTest, WithoutNamesToGoByTheFirstFourOneBitWiresAreTheInputs) {
   EXPECT_EQ(recording.InputName(2), "SDA");
 }
 
-// Times of up to sixteen digits take the reader's quick way, longer ones the general one:
+// Times of up to fifteen digits take the reader's quick way, longer ones the general one:
 // every length of time, leading zeros, and control bytes inside a word.
 TEST(VcdTest, TimesOfEveryLengthAndWordsWithControlBytesReadAsWritten) {
   const Recording read = Imported(
@@ -174,7 +174,7 @@ TEST(VcdTest, AMalformedFileIsAnErrorNamingItsLine) {
   EXPECT_NE(ReadVcdText(head, options).error.find("no wire named nowhere"), std::string::npos);
 }
 
-TEST(VcdTest, AWordLongerThanTheReadersBlockIsReadWholeAndAnOverlongOneRefused) {
+TEST(VcdTest, AWordAcrossTheReadersBlocksIsReadWholeAndAnOverlongOneRefused) {
   const std::string id(70000, 'q');
   // Within the file, and as its last word with no space after it.
   for (const std::string& text : {"$var wire 1 " + id + " a $end\n", "$comment " + id}) {
@@ -182,9 +182,17 @@ TEST(VcdTest, AWordLongerThanTheReadersBlockIsReadWholeAndAnOverlongOneRefused) 
     EXPECT_FALSE(refused.recording);
     EXPECT_NE(refused.error.find("longer than"), std::string::npos) << refused.error;
   }
-  const std::string padding((1 << 20) - 10, ' ');
-  const Recording read = Imported(padding + "$var wire 1 !! a $end $enddefinitions $end #0 1!! #7 0!! #9");
-  EXPECT_EQ(read.SampleValues(), (std::vector<std::uint8_t>{0x80, 0x00}));
+  // The reader reads its file in blocks of a power of two: for each likely size, a keyword
+  // of the declarations runs across the first block's end, and a time of the changes
+  // (which the quick lane must leave to the general one) across the next block's end,
+  // which then begins where that keyword began.
+  const std::string head = "$var wire 1 !! a $end $enddefinitions $end #0 1!!";
+  for (std::size_t block = 1 << 16; block <= 1 << 20; block *= 2) {
+    const std::string text = std::string(block - 2, ' ') + head + std::string(block - 3 - head.size(), ' ') + "#1234567 0!! #1234569";
+    const Recording read = Imported(text);
+    EXPECT_EQ(read.SampleValues(), (std::vector<std::uint8_t>{0x80, 0x00})) << block;
+    EXPECT_EQ(read.SampleTimes(), (std::vector<std::uint32_t>{1234567, 1234569})) << block;
+  }
 }
 
 // Many blocks of changes, each line end counted however the words fall on the blocks.

@@ -36,11 +36,7 @@ class MonitorOracle : public ::testing::Test {
   // that raises only says so on standard error, which fails the test.
   std::string Sigrok(const Recording& recording, const std::string& decoders, const std::string& annotations) {
     const std::string vcd = directory_.File("trace.vcd");
-    std::ofstream(vcd) << [&] {
-      std::ostringstream out;
-      WriteVcd(recording, VcdTimebase::Event, out);
-      return out.str();
-    }();
+    WriteVcdFile(recording, VcdTimebase::Event, vcd);
     const std::string errors = directory_.File("errors.txt");
     const std::string command = "sigrok-cli -I vcd -i '" + vcd + "' -P " + decoders + " -A " + annotations + " 2>'" + errors + "'";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
@@ -54,6 +50,12 @@ class MonitorOracle : public ::testing::Test {
   }
 
   std::string File(const std::string& name) const { return directory_.File(name); }
+
+  // A test's own file in its temporary folder, closed before a command reads it.
+  static void WriteVcdFile(const Recording& recording, VcdTimebase timebase, const std::string& path) {
+    std::ofstream out(path);
+    WriteVcd(recording, timebase, out);
+  }
 
   static std::vector<std::string> Matches(const std::string& text, const std::regex& pattern) {
     std::vector<std::string> found;
@@ -198,11 +200,7 @@ TEST_F(MonitorOracle, SigrokVcdOfOurRecordingImportsToTheSameEvents) {
   Recording recording = Captured("spi");
   ASSERT_GT(recording.SampleCount(), 10u);
   const std::string ours = File("ours.vcd");
-  std::ofstream(ours) << [&] {
-    std::ostringstream out;
-    WriteVcd(recording, VcdTimebase::Clock, out);
-    return out.str();
-  }();
+  WriteVcdFile(recording, VcdTimebase::Clock, ours);
   const std::string theirs = File("theirs.vcd");
   ASSERT_EQ(std::system(("sigrok-cli -I vcd -i '" + ours + "' -O vcd -o '" + theirs + "' 2>/dev/null").c_str()), 0);
   const VcdImport back = ImportVcd(theirs, {});
