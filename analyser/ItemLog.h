@@ -28,6 +28,8 @@ class ItemLog {
   std::uint16_t Data(std::uint32_t n) const { return At(n).data; }
   std::uint32_t ItemEnds(std::uint32_t n) const { return At(n).end; }
   std::uint8_t Bits(std::uint32_t n) const { return At(n).bits; }
+  // The marks with the low byte of the data, as the byte decoders' items read.
+  std::uint16_t ItemWords(std::uint32_t n) const { return static_cast<std::uint16_t>(Marks(n) | (Data(n) & 0xFF)); }
 
   // The open item.
   std::uint16_t OpenMarks() const { return Open().marks; }
