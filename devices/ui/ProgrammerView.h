@@ -52,7 +52,7 @@ class TProgrammerFrameView : public QWidget {
 
  private:
   void ShowFront(TFamilyFrame& module);
-  QWidget* MakeEmulatorPage(Session& session);
+  QWidget* MakeEmulatorPage();
   void ShowEmulatorLines();
   void SaveEmulatorList();
 
