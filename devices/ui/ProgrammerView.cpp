@@ -78,9 +78,9 @@ QWidget* TProgrammerFrameView::MakeEmulatorPage() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("TabSheet2"));
   TEmulatorPage& emulator = model_->Emulator();
-  emulatorSelector_ = new TPanelView(session_, emulator.DeviceFrame2.Panel, BindEmulatorPage(emulator), page);
-  emulatorSelector_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-  emulatorSelector_->layout()->setContentsMargins(0, 0, 0, 0);
+  auto* selector = new TPanelView(session_, emulator.DeviceFrame2.Panel, BindEmulatorPage(emulator), page);
+  selector->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  selector->layout()->setContentsMargins(0, 0, 0, 0);
 
   emulatorLog_ = new QListWidget(page);
   emulatorLog_->setObjectName(QStringLiteral("ListBox1"));
@@ -99,7 +99,7 @@ QWidget* TProgrammerFrameView::MakeEmulatorPage() {
   emulator.OnLinesChanged = [this] { ShowEmulatorLines(); };
 
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(emulatorSelector_);
+  layout->addWidget(selector);
   layout->addWidget(emulatorLog_, 1);
   return page;
 }
