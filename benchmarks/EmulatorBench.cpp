@@ -5,17 +5,18 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 
 #include "benchmarks/BenchProgrammer.h"
+#include "tests/support/TempDirectory.h"
 
 namespace {
 
 using namespace tormix;
 
 void BM_EmulatorSequentialRead(benchmark::State& state) {
-  const std::string script = (std::filesystem::temp_directory_path() / "tormix-emulator-bench.txt").string();
+  const fixtures::TempDirectory files;
+  const std::string script = files.File("target.txt");
   std::ofstream(script) << "S A0 00 S A1 r256 P\n";
   BenchProgrammer setup("memory = none\ntarget = i2c " + script + "\n");
   bench::BenchBackend& machine = setup.Machine();
@@ -40,7 +41,6 @@ void BM_EmulatorSequentialRead(benchmark::State& state) {
   state.counters["virtual_s_per_run"] = static_cast<double>(virtualTime) / 1e9 / runs;
   state.counters["host_per_virtual"] = hostSeconds / (static_cast<double>(virtualTime) / 1e9);
   state.counters["polls_per_s"] = static_cast<double>(accesses) / hostSeconds;
-  std::filesystem::remove(script);
 }
 BENCHMARK(BM_EmulatorSequentialRead)->Unit(benchmark::kMillisecond);
 

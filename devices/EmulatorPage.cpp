@@ -6,8 +6,7 @@
 
 namespace tormix {
 
-TEmulatorPage::TEmulatorPage(Session& session, TProgrammerFrame& programmer)
-    : DeviceFrame2("DeviceFrame2"), session_(session), programmer_(programmer) {
+TEmulatorPage::TEmulatorPage(TProgrammerFrame& programmer) : DeviceFrame2("DeviceFrame2"), programmer_(programmer) {
   DeviceFrame2.FillWithCapabilities({kCapEmulator});
   // The button carries no glyph: a word says what it does.
   DeviceFrame2.Panel.SetText("RunButton", "Run");

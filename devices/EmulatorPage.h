@@ -6,7 +6,6 @@
 
 #include "devices/DeviceFrame.h"
 #include "platform/SafeSave.h"
-#include "session/Session.h"
 
 namespace tormix {
 
@@ -19,7 +18,7 @@ class TProgrammerFrame;
 // keeps them until "Clear List".
 class TEmulatorPage {
  public:
-  TEmulatorPage(Session& session, TProgrammerFrame& programmer);
+  explicit TEmulatorPage(TProgrammerFrame& programmer);
 
   TDeviceFrame DeviceFrame2;
   DeviceRow EmulatorRow = 0;
@@ -35,7 +34,6 @@ class TEmulatorPage {
   std::function<void()> OnLinesChanged;
 
  private:
-  Session& session_;
   TProgrammerFrame& programmer_;
   std::vector<std::string> lines_;
 };

@@ -36,10 +36,7 @@ class TFamilyFrame {
   // adapter.
   OperationResult Perform(DeviceOperation operation) {
     if (!Supports(operation)) return OperationResult::NotSupported;
-    if (session_.HardwareBusy()) {
-      ShowWarning(session_.Ui(), kAdapterBusyText);
-      return OperationResult::Failed;
-    }
+    if (!AdapterFree()) return OperationResult::Failed;
     const bool writesDevice = operation == DeviceOperation::Program || operation == DeviceOperation::Verify;
     // What is programmed or compared must be what the document shows: a shorter image
     // is grown (with zeros) to cover the range first.
@@ -64,10 +61,7 @@ class TFamilyFrame {
   // the adapter.
   OperationResult Emulate(DeviceRow row, std::vector<std::string>& lines) {
     if (!SupportsEmulation()) return OperationResult::NotSupported;
-    if (session_.HardwareBusy()) {
-      ShowWarning(session_.Ui(), kAdapterBusyText);
-      return OperationResult::Failed;
-    }
+    if (!AdapterFree()) return OperationResult::Failed;
     return ExecuteEmulation(row, lines) ? OperationResult::Done : OperationResult::Failed;
   }
   virtual bool SupportsEmulation() const { return false; }
@@ -107,6 +101,13 @@ class TFamilyFrame {
   Session& session_;
 
  private:
+  // False, with the warning, while another activity holds the adapter.
+  bool AdapterFree() {
+    if (!session_.HardwareBusy()) return true;
+    ShowWarning(session_.Ui(), kAdapterBusyText);
+    return false;
+  }
+
   std::function<void(TFamilyFrame&)> onFront_;
 };
 

@@ -19,7 +19,7 @@ TProgrammerFrame::TProgrammerFrame(Session& session) : DeviceFrame1("DeviceFrame
   DeviceFrame1.Panel.SetVisible("RunButton", false);
   DeviceFrame1.OnChangeDevice = [this](TDeviceFrame&, DeviceRow row) { Dispatch(row); };
   ShowGroups();
-  emulator_ = std::make_unique<TEmulatorPage>(session_, *this);
+  emulator_ = std::make_unique<TEmulatorPage>(*this);
 }
 
 void TProgrammerFrame::ShowGroups() {

@@ -17,7 +17,9 @@ namespace {
 // queued at a time, however fast the target writes. The cells live as long as the last
 // queued repaint, which does nothing once the emulation has ended.
 struct LiveImage {
-  std::shared_ptr<EmulatedMemory> memory;
+  LiveImage(HexDocument& document, std::uint32_t size) : memory(document, size), image(&document) {}
+
+  EmulatedMemory memory;
   HexDocument* image;
   std::atomic<bool> queued{false};
   std::atomic<bool> open{true};
@@ -29,7 +31,7 @@ void QueueRepaint(UiThread& ui, const std::shared_ptr<LiveImage>& live) {
     live->queued = false;
     if (!live->open) return;
     try {
-      live->memory->ApplyTo(*live->image);
+      live->memory.ApplyTo(*live->image);
     } catch (...) {
       // A repaint that failed is made good by the final one.
     }
@@ -37,7 +39,7 @@ void QueueRepaint(UiThread& ui, const std::shared_ptr<LiveImage>& live) {
 }
 
 // Ends an emulation on every way out of it: the image up to date and editable again, the
-// data register released, normal priority or interrupts on, the result, supply off.
+// result (a success only when the loop ended at the Stop Button, not by a fault), supply off.
 class EmulationEnd {
  public:
   EmulationEnd(Session& session, HexDocument& image, LiveImage& live)
@@ -48,8 +50,8 @@ class EmulationEnd {
     try {
       live_.open = false;
       image_.ReadOnly = readOnly_;
-      live_.memory->ApplyTo(image_);
-      if (opened_) session_.Status().StatusFinish(true, false, 0);
+      live_.memory.ApplyTo(image_);
+      if (opened_) session_.Status().StatusFinish(answered_, false, 0);
       PowerOff(session_);
     } catch (...) {
     }
@@ -58,6 +60,8 @@ class EmulationEnd {
   EmulationEnd& operator=(const EmulationEnd&) = delete;
 
   void Opened() { opened_ = true; }
+  // The loop returned: the emulation ended as it should.
+  void Answered() { answered_ = true; }
 
  private:
   Session& session_;
@@ -65,6 +69,7 @@ class EmulationEnd {
   LiveImage& live_;
   bool readOnly_;
   bool opened_ = false;
+  bool answered_ = false;
 };
 
 // On the thread that answers the bus, for as long as it does: real-time priority on the NT
@@ -138,9 +143,7 @@ bool TE2BaseFrame::RunEmulation(DeviceRow row, ItemLog& log, const std::function
         std::to_string(budget->runtimeMicroseconds) +
         "), so the emulation misses edges; lift the limit with: sysctl -w kernel.sched_rt_runtime_us=-1");
   }
-  auto live = std::make_shared<LiveImage>();
-  live->memory = std::make_shared<EmulatedMemory>(*HexEdit, size);
-  live->image = HexEdit;
+  auto live = std::make_shared<LiveImage>(*HexEdit, size);
   EmulationEnd end(session_, *HexEdit, *live);
   PowerOn(session_);
   session_.Status().StatusBegin(OperationCode::Emulating, info.Name, 0, size - 1);
@@ -149,17 +152,17 @@ bool TE2BaseFrame::RunEmulation(DeviceRow row, ItemLog& log, const std::function
   session_.BreakFlag.Clear();
   auto answerFast = [&] {
     AnsweringFast fast(session_);
-    answer(*live->memory);
+    answer(live->memory);
   };
-  UiThread* ui = session_.MainThread();
-  if (!ui) {
+  if (UiThread* ui = session_.MainThread()) {
+    live->memory.SetStoreHook([ui, weak = std::weak_ptr<LiveImage>(live)] {
+      if (auto shared = weak.lock()) QueueRepaint(*ui, shared);
+    });
+    AnswerOffTheUiThread(*ui, answerFast);
+  } else {
     answerFast();
-    return true;
   }
-  live->memory->SetStoreHook([ui, weak = std::weak_ptr<LiveImage>(live)] {
-    if (auto shared = weak.lock()) QueueRepaint(*ui, shared);
-  });
-  AnswerOffTheUiThread(*ui, answerFast);
+  end.Answered();
   return true;
 }
 

@@ -49,7 +49,7 @@ TProgrammerFrameView::TProgrammerFrameView(Session& session, QWidget* parent)
 
   // Made after the "Programmer" page, whose selector is the first "SelectDeviceBox" a
   // search of the panel finds.
-  pageControl_->addTab(MakeEmulatorPage(session), QStringLiteral("Emulator"));
+  pageControl_->addTab(MakeEmulatorPage(), QStringLiteral("Emulator"));
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -74,13 +74,13 @@ TPanelView* TProgrammerFrameView::PanelOf(const TFamilyFrame& module) const {
 
 TPanelView* TProgrammerFrameView::FrontPanel() const { return qobject_cast<TPanelView*>(modulePages_->currentWidget()); }
 
-QWidget* TProgrammerFrameView::MakeEmulatorPage(Session& session) {
+QWidget* TProgrammerFrameView::MakeEmulatorPage() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("TabSheet2"));
   TEmulatorPage& emulator = model_->Emulator();
-  emulatorSelector_ = new TPanelView(session, emulator.DeviceFrame2.Panel, BindEmulatorPage(emulator), page);
-  emulatorSelector_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-  emulatorSelector_->layout()->setContentsMargins(0, 0, 0, 0);
+  auto* selector = new TPanelView(session_, emulator.DeviceFrame2.Panel, BindEmulatorPage(emulator), page);
+  selector->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  selector->layout()->setContentsMargins(0, 0, 0, 0);
 
   emulatorLog_ = new QListWidget(page);
   emulatorLog_->setObjectName(QStringLiteral("ListBox1"));
@@ -91,15 +91,15 @@ QWidget* TProgrammerFrameView::MakeEmulatorPage(Session& session) {
   emulatorMenu_ = new QMenu(emulatorLog_);
   emulatorMenu_->setObjectName(QStringLiteral("PopupMenu1"));
   connect(emulatorMenu_->addAction(QStringLiteral("Clear List")), &QAction::triggered, this,
-          Guarded(session, [this] { model_->Emulator().ClearList(); }));
+          Guarded(session_, [this] { model_->Emulator().ClearList(); }));
   connect(emulatorMenu_->addAction(QStringLiteral("Save")), &QAction::triggered, this,
-          Guarded(session, [this] { SaveEmulatorList(); }));
+          Guarded(session_, [this] { SaveEmulatorList(); }));
   connect(emulatorLog_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { emulatorMenu_->popup(emulatorLog_->viewport()->mapToGlobal(at)); });
   emulator.OnLinesChanged = [this] { ShowEmulatorLines(); };
 
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(emulatorSelector_);
+  layout->addWidget(selector);
   layout->addWidget(emulatorLog_, 1);
   return page;
 }
@@ -125,7 +125,7 @@ void TProgrammerFrameView::SaveEmulatorList() {
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) name = dialog.selectedFiles().front();
   }
   if (name.isEmpty()) return;
-  if (const FileResult saved = model_->Emulator().SaveList(name.toStdString()); !saved) {
+  if (const FileResult saved = model_->Emulator().SaveList(ToStdString(name)); !saved) {
     session_.Ui().ShowGeneralError(saved.problem);
   }
 }

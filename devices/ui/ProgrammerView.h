@@ -42,17 +42,15 @@ class TProgrammerFrameView : public QWidget {
   TPanelView* PanelOf(const TFamilyFrame& module) const;
   TPanelView* FrontPanel() const;
 
-  // The "Emulator" page: its selector `DeviceFrame2`, the log `ListBox1` and its context
-  // menu `PopupMenu1` ("Clear List", "Save").
-  TPanelView& EmulatorSelector() const { return *emulatorSelector_; }
-  QMenu& EmulatorMenu() const { return *emulatorMenu_; }
   // Where "Save" asks for the file name (the save dialog `SaveDialog` unless a test answers);
   // an empty name cancels.
   void SetSaveQuestion(std::function<QString()> question) { saveQuestion_ = std::move(question); }
 
  private:
   void ShowFront(TFamilyFrame& module);
-  QWidget* MakeEmulatorPage(Session& session);
+  // The "Emulator" page: its selector `DeviceFrame2`, the log `ListBox1` and its context
+  // menu `PopupMenu1` ("Clear List", "Save").
+  QWidget* MakeEmulatorPage();
   void ShowEmulatorLines();
   void SaveEmulatorList();
 
@@ -62,7 +60,6 @@ class TProgrammerFrameView : public QWidget {
   QStackedWidget* modulePages_;
   std::map<const TFamilyFrame*, TPanelView*> panels_;
   Session& session_;
-  TPanelView* emulatorSelector_ = nullptr;
   QListWidget* emulatorLog_ = nullptr;
   QMenu* emulatorMenu_ = nullptr;
   std::function<QString()> saveQuestion_;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
 
 #include "bench/chips/ChipCatalogue.h"
 #include "bench/chips/ChipMemory.h"
@@ -141,7 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    kMicrowireScript},
                       Differential{"93C46 x16", "microwire 6 16", {{"CS"}, {"SK", "CLK"}, {"DI"}, {"DO"}, {"ORG"}}, {},
                                    kMicrowireWordScript}),
-    [](const auto& test) { return std::string(test.param.device[5] == ' ' ? "93C46x16" : test.param.device); });
+    [](const auto& test) {
+      std::string name;  // the device's name without its spaces: "93C46 x16" is 93C46x16
+      for (const char c : std::string_view(test.param.device)) {
+        if (c != ' ') name += c;
+      }
+      return name;
+    });
 
 }  // namespace
 }  // namespace tormix

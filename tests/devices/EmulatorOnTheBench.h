@@ -30,7 +30,10 @@ class EmulatorOnTheBench : public ::testing::Test {
 
   std::vector<std::string> Emulate(const std::string& device, const std::string& script, const std::string& more = {}) {
     const auto row = FindRowByName(device);
-    EXPECT_TRUE(row) << device;
+    if (!row) {
+      ADD_FAILURE() << "no device " << device;
+      return {};
+    }
     const std::string path = files_.File("target.txt");
     std::ofstream(path) << script;
     bench_ = BenchSession::WithProfile("target = " + BusOf(DeviceInfo(*row)) + " " + path + "\n" + more);

@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "devices/FamilyModules.h"
+#include "devices/eeprom/i2c.h"
 #include "tests/devices/EmulatorOnTheBench.h"
 
 namespace tormix {
@@ -143,14 +147,40 @@ TEST_F(Emulator, WriteAllLogsItsDataNotItsAddressBits) {
 
 TEST_F(Emulator, OtherFamiliesCannotEmulate) {
   Emulate("24C02", "\n");
-  for (const char* device : {"25C040", "AT24C32", "PIC16F84"}) {
-    const auto row = FindRowByName(device);
-    if (!row) continue;
-    TFamilyFrame* module = programmer_->ModuleFor(DeviceInfo(*row).FamilyCode());
-    if (!module) continue;
+  std::vector<std::string> emulating;
+  for (const FamilyDescriptor* family : FamilyModules()) {
+    SCOPED_TRACE(family->code);
+    TFamilyFrame* module = programmer_->ModuleFor(family->code);
+    ASSERT_TRUE(module);
+    if (module->SupportsEmulation()) {
+      emulating.emplace_back(family->code);
+      continue;
+    }
+    // One of the family's own rows ("File" for the file family, a group for the group page).
+    DeviceRow row = 0;
+    while (row + 1 < kDeviceRowCount && DeviceInfo(row).FamilyCode() != family->code) ++row;
     std::vector<std::string> lines;
-    EXPECT_EQ(module->Emulate(*row, lines), OperationResult::NotSupported) << device;
+    EXPECT_EQ(module->Emulate(row, lines), OperationResult::NotSupported);
+    EXPECT_TRUE(lines.empty());
   }
+  EXPECT_THAT(emulating, ::testing::UnorderedElementsAre("i2cn", "miwi"));
+}
+
+TEST_F(Emulator, AFaultThatEndsTheLoopIsNoSuccessAndStillEndsTheEmulation) {
+  struct Failing : TI2CFrame {
+    using TI2CFrame::TI2CFrame;
+    bool Run(DeviceRow row, ItemLog& log) {
+      return RunEmulation(row, log, [](EmulatedMemory&) -> void { throw std::runtime_error("the port went away"); });
+    }
+  };
+  Emulate("24C02", "\n");
+  Failing module(session());
+  module.HexEdit = &image_;
+  ItemLog log;
+  EXPECT_THROW(module.Run(*FindRowByName("24C02"), log), std::runtime_error);
+  EXPECT_EQ(session().Messages().Lines().back(), "Errors Found  Device: 24C02 Range: 0 - FF");
+  EXPECT_FALSE(session().HardwareBusy());
+  EXPECT_FALSE(image_.ReadOnly);
 }
 
 TEST_F(Emulator, AThrottledRealtimeThreadIsReportedWithHowToLiftIt) {
