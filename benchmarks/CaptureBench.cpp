@@ -5,9 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "analyser/Capture.h"
-#include "bench/BenchBackend.h"
-#include "platform/MemoryRegistry.h"
-#include "tests/support/RecordingDialogs.h"
+#include "tests/support/BenchSession.h"
 
 namespace {
 
@@ -15,16 +13,8 @@ using namespace tormix;
 
 // Captures `state.range(0)` changes of a 4 us clock (two samples per level).
 void BM_CaptureClockSource(benchmark::State& state) {
-  bench::BenchProfile profile =
-      bench::ParseBenchProfile("family = 9x\nmemory = none\nsource = clock 4us\nstop-button = never\n", "benchmark", ".");
-  profile.pc.rtcStartUnixSeconds = 0;
-  MemoryRegistry settings;
-  RecordingDialogs dialogs;
-  Session session(std::make_unique<bench::BenchBackend>(std::move(profile)), settings, dialogs);
-  session.DirectPortAccess = true;
-  session.DriverReady = true;
-  session.portSettings.PrinterPortAddress = 0x378;
-  session.portSettings.Delay = 500'000;
+  const auto bench = fixtures::BenchSession::WithProfile("source = clock 4us\nstop-button = never\n");
+  Session& session = bench->session();
   const auto changes = static_cast<std::uint32_t>(state.range(0));
   std::int64_t samples = 0;
   for (auto _ : state) {

@@ -40,4 +40,10 @@ void SaveWindowBounds(const QWidget& window, Registry& settings, const std::stri
   WriteWindowBounds(settings, name, {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()});
 }
 
+void CentreOnScreen(QWidget& window, const QScreen& screen) {
+  QRect frame = window.frameGeometry();
+  frame.moveCenter(screen.availableGeometry().center());
+  window.move(frame.topLeft());
+}
+
 }  // namespace tormix

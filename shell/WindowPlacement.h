@@ -5,6 +5,8 @@
 
 #include "platform/Registry.h"
 
+class QScreen;
+
 namespace tormix {
 
 // A top-level window's bounds in the settings store (app/WindowBounds.h), in the window's
@@ -18,5 +20,9 @@ bool RestoreWindowBounds(QWidget& window, const Registry& settings, const std::s
 
 // Writes the window's bounds; a maximised window writes the bounds it returns to.
 void SaveWindowBounds(const QWidget& window, Registry& settings, const std::string& name);
+
+// Moves the window so that it, frame included, stands in the middle of the screen's
+// working area.
+void CentreOnScreen(QWidget& window, const QScreen& screen);
 
 }  // namespace tormix

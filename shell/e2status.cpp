@@ -17,6 +17,7 @@
 
 #include "shell/GeneralError.h"
 #include "shell/QtText.h"
+#include "shell/WindowPlacement.h"
 
 namespace tormix {
 
@@ -196,10 +197,7 @@ void Te2StatusForm::CentreOnScreen() {
   // On the screen the user works on: that of the active window, else the primary one.
   QWidget* active = QApplication::activeWindow();
   QScreen* screen = active && active != this ? active->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  QRect frame = frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
-  move(frame.topLeft());
+  if (screen) tormix::CentreOnScreen(*this, *screen);
 }
 
 void Te2StatusForm::WaitUntilExposed() {

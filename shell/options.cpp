@@ -82,7 +82,6 @@ TOptionsForm::TOptionsForm(Session& session, std::unique_ptr<OptionsTargets> tar
   setObjectName("OptionsForm");
   setWindowTitle("Options");
   setModal(true);
-  SubstituteProgramFonts();
   fontDialog_ = [this](const QFont& initial) -> std::optional<QFont> {
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, initial, this);

@@ -60,8 +60,6 @@ class TOptionsForm : public QDialog {
   // Cancel; while the delay test runs, Esc ends the test instead.
   void reject() override;
 
-  OptionsForm& Model() { return model_; }
-
   // The font and colour dialogs, preset with the current choice; nothing when cancelled.
   // A test replaces Qt's dialogs.
   using FontDialog = std::function<std::optional<QFont>(const QFont& initial)>;

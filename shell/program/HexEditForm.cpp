@@ -23,7 +23,6 @@
 #include <optional>
 
 #include "editor/ui/CompareForm.h"
-#include "session/SettingsKeys.h"
 #include "shell/GeneralError.h"
 #include "shell/HexEditorLook.h"
 #include "shell/QtEventPump.h"
@@ -703,7 +702,7 @@ void THexEditForm::UpdateStatus() {
   const int offsetBase = OffsetBase(edit.OffsetMode());
   offsetBox_->setText(ToQString(InBase(caret, offsetBase, offsetBase == 16 ? 6 : 8)));
   const int dataBase = DataBase(edit.HexMode());
-  dataBox_->setText(ToQString(InBase(image.GetByte(image.Caret()), dataBase, dataBase == 16 ? 2 : dataBase == 2 ? 8 : 3)));
+  dataBox_->setText(ToQString(InBase(image.GetByte(image.Caret()), dataBase, DataDigitCount(dataBase))));
   const auto size = static_cast<std::uint32_t>(image.DataSize());
   sizeBox_->setText(ToQString(SizeBase == 0 ? InBase(size, 16, 6) + "h" : SizeBase == 1 ? InBase(size, 10, 8)
                                                                                       : InBase(size, 8, 8) + "o"));

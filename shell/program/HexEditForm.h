@@ -11,13 +11,12 @@
 #include "shell/DocumentWindow.h"
 #include "shell/program/HexForm.h"
 
-class QCheckBox;
-class QRegularExpressionValidator;
-
 class QAction;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QRegularExpressionValidator;
 class QStatusBar;
 class QTabWidget;
 class QToolButton;

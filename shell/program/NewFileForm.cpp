@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "shell/GeneralError.h"
+#include "shell/WindowPlacement.h"
 
 namespace tormix {
 
@@ -58,9 +59,7 @@ void TNewFileForm::showEvent(QShowEvent* event) {
   // Centred on the desktop: the primary screen's working area.
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     adjustSize();
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
+    CentreOnScreen(*this, *screen);
   }
   QDialog::showEvent(event);
 }

@@ -9,10 +9,12 @@ namespace tormix {
 ProgramWorkspace::ProgramWorkspace(THexEditForm& images, QWidget& messages) : images_(images), messages_(messages) {
   // Opening, closing or choosing a document page makes another page the active one.
   if (auto* pages = images.findChild<QTabWidget*>("PageControl1")) {
-    QObject::connect(pages, &QTabWidget::currentChanged, &images, [this] { Renew(); });
+    pagesChanged_ = QObject::connect(pages, &QTabWidget::currentChanged, &images, [this] { Renew(); });
   }
   Renew();
 }
+
+ProgramWorkspace::~ProgramWorkspace() { QObject::disconnect(pagesChanged_); }
 
 void ProgramWorkspace::Renew() {
   THexForm* form = images_.ActiveHexForm();

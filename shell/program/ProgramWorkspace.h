@@ -22,6 +22,8 @@ class THexEditForm;
 class ProgramWorkspace final : public Workspace, public script::ScriptTargets {
  public:
   ProgramWorkspace(THexEditForm& images, QWidget& messages);
+  // The hex editor window may outlive the workspace: it no longer renews it then.
+  ~ProgramWorkspace() override;
 
   // The analyser window's side, set where the program makes its windows; until they are
   // set there is no analyser page.
@@ -53,6 +55,7 @@ class ProgramWorkspace final : public Workspace, public script::ScriptTargets {
 
   THexEditForm& images_;
   QWidget& messages_;
+  QMetaObject::Connection pagesChanged_;
   std::mutex mutex_;
   std::shared_ptr<HexDocument> image_;
   std::shared_ptr<SharedRecording> recording_;

@@ -17,11 +17,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
-#include <QVBoxLayout>
 #include <QScreen>
 #include <QThread>
-#include <QTimer>
-#include <QWindow>
 #include <cstdio>
 
 #include "analyser/Capture.h"
@@ -29,10 +26,6 @@
 #include "analyser/ui/Analyser.h"
 #include "analyser/ui/AnalyserForm.h"
 #include "analyser/ui/MonitorListView.h"
-#include "bench/BenchBackend.h"
-#include "platform/MemoryRegistry.h"
-#include "tests/support/RecordingDialogs.h"
-
 #include "devices/eeprom/e2Base.h"
 #include "devices/eeprom/e2BasePanel.h"
 #include "devices/ui/ProgrammerView.h"
@@ -47,10 +40,8 @@
 #include "shell/QtEventPump.h"
 #include "shell/QtText.h"
 #include "shell/about.h"
-#include "script/ui/MessagePane.h"
 #include "script/ui/ScriptMemo.h"
 #include "script/ui/scrEdit.h"
-#include "shell/QtUiThread.h"
 #include "shell/e2Main.h"
 #include "shell/program/ProgramWorkspace.h"
 #include "shell/e2status.h"
@@ -95,17 +86,9 @@ bool Shoot(QWidget& window, const QDir& dir, const QString& name) {
 // An I2C random read of a 24C02 as the bench's signal source plays it, captured as the
 // analyser does on the 9x family.
 bool CaptureI2c(Recording& recording) {
-  bench::BenchProfile profile =
-      bench::ParseBenchProfile("family = 9x\nmemory = none\nsource = i2c\n", "screenshots", ".");
-  MemoryRegistry settings;
-  RecordingDialogs dialogs;
-  Session session(std::make_unique<bench::BenchBackend>(std::move(profile)), settings, dialogs);
-  session.DirectPortAccess = true;
-  session.DriverReady = true;
-  session.portSettings.PrinterPortAddress = 0x378;
-  session.portSettings.Delay = 500'000;
-  session.portSettings.CycleTime = 1000;
-  return RunCapture(session, recording, 64000);
+  const auto bench = fixtures::BenchSession::WithProfile("source = i2c\n");
+  bench->session().portSettings.CycleTime = 1000;
+  return RunCapture(bench->session(), recording, 64000);
 }
 
 // The first whole use, on a bench whose socket holds the chip the device needs: the

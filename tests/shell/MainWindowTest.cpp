@@ -64,12 +64,7 @@ const std::string kRecentKey = std::string(kSettingsKey) + "\\Recent File List";
 class MainWindowTest : public fixtures::GuiTest {
  protected:
   MainWindowTest() {
-    // Calibrated and with both ports, so that no warning comes up unless a test wants it.
-    PortSettings& ports = session().portSettings;
-    ports.Delay = 500000;
-    ports.CycleTime = 1000;
-    ports.PrinterPortAddress = 0x378;
-    ports.ComPortAddress = 0x2F8;
+    CalibratePorts();  // no warning comes up unless a test wants it
     targets_.images = &images_;
     targets_.recordings = &recordings_;
     targets_.scripts = &scripts_;

@@ -25,9 +25,7 @@ namespace {
 class AnalyserFirstUseTest : public fixtures::GuiTest {
  protected:
   AnalyserFirstUseTest() : GuiTest("source = i2c\n") {
-    session().DirectPortAccess = true;
-    session().portSettings.CycleTime = 1000;
-    session().portSettings.ComPortAddress = 0x2F8;
+    CalibratePorts();
     EXPECT_TRUE(main_.FormCreate());
     targets_.recordings = &analyser_;
     analyser_.SetRunForm(&runForm_);

@@ -24,8 +24,7 @@ namespace {
 class FirstUseTest : public fixtures::GuiTest {
  protected:
   FirstUseTest() : GuiTest("socket = auto\n") {
-    session().portSettings.CycleTime = 1000;
-    session().portSettings.ComPortAddress = 0x2F8;
+    CalibratePorts();
     EXPECT_TRUE(main_.FormCreate());
     StatusForm();
     MessageForm();

@@ -39,11 +39,7 @@ void WriteAll(const std::string& path, const std::string& bytes) { std::ofstream
 class HexEditWindowTest : public fixtures::GuiTest {
  protected:
   HexEditWindowTest() {
-    // Calibrated, so that the main window's start asks nothing.
-    session().portSettings.Delay = 500000;
-    session().portSettings.CycleTime = 1000;
-    session().portSettings.PrinterPortAddress = 0x378;
-    session().portSettings.ComPortAddress = 0x2F8;
+    CalibratePorts();
     EXPECT_TRUE(main_.FormCreate());
     window_ = std::make_unique<THexEditForm>(session(), main_, compare_);
   }

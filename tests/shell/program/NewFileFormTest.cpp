@@ -30,10 +30,7 @@ class CountingWindow : public QWidget, public DocumentWindow {
 class NewFileFormTest : public fixtures::GuiTest {
  protected:
   NewFileFormTest() {
-    session().portSettings.Delay = 500000;
-    session().portSettings.CycleTime = 1000;
-    session().portSettings.PrinterPortAddress = 0x378;
-    session().portSettings.ComPortAddress = 0x2F8;
+    CalibratePorts();
     EXPECT_TRUE(main_.FormCreate());
     targets_.images = &images_;
     targets_.recordings = &recordings_;

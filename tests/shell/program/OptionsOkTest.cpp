@@ -21,11 +21,7 @@ using fixtures::Child;
 class OptionsOkTest : public fixtures::GuiTest {
  protected:
   OptionsOkTest() {
-    PortSettings& ports = session().portSettings;
-    ports.Delay = 500000;
-    ports.CycleTime = 1000;
-    ports.PrinterPortAddress = 0x378;
-    ports.ComPortAddress = 0x2F8;
+    CalibratePorts();
     windows_ = ProgramWindows::Create(session());
   }
   std::unique_ptr<ProgramWindows> windows_;

@@ -99,5 +99,17 @@ TEST_F(ScriptWorkspaceTest, ClosingTheProgramStopsTheScriptBeforeItsQuestions) {
   ASSERT_EQ(dialogs().Shown().size(), 1u) << "the written document is asked about";
 }
 
+TEST_F(ScriptWorkspaceTest, AWorkspaceMadeAndGoneBeforeTheWindowLeavesItsPagesAlone) {
+  ASSERT_TRUE(images_.Open(""));
+  for (int made = 0; made < 50; ++made) {
+    auto passing = std::make_unique<ProgramWorkspace>(images_, messages_);
+    EXPECT_EQ(passing->ActiveImage().get(), images_.ActiveDocument());
+  }
+  // Each page change would renew the workspaces that are gone.
+  for (int round = 0; round < 50; ++round) ASSERT_TRUE(images_.Open(""));
+  while (images_.DocumentCount() > 1) ASSERT_TRUE(images_.CloseActive());
+  EXPECT_EQ(workspace_.ActiveImage().get(), images_.ActiveDocument());
+}
+
 }  // namespace
 }  // namespace tormix

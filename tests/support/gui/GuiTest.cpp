@@ -106,6 +106,14 @@ GuiTest::GuiTest(const std::string& profileText) : GuiTest(BenchSession::WithPro
 GuiTest::GuiTest(std::unique_ptr<BenchSession> bench)
     : bench_(std::move(bench)), pump_(std::make_unique<QtEventPump>(bench_->session())) {}
 
+void GuiTest::CalibratePorts() {
+  PortSettings& ports = session().portSettings;
+  ports.Delay = 500000;
+  ports.CycleTime = 1000;
+  ports.PrinterPortAddress = 0x378;
+  ports.ComPortAddress = 0x2F8;
+}
+
 GuiTest::~GuiTest() {
   statusForm_.reset();
   messageForm_.reset();

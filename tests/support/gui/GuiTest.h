@@ -67,6 +67,9 @@ class GuiTest : public ::testing::Test {
   RecordingDialogs& dialogs() { return bench_->dialogs(); }
   MemoryRegistry& settings() { return bench_->settings(); }
   QtEventPump& pump() { return *pump_; }
+  // Calibrated and with both ports (printer port 378h, serial port 2F8h), so that the main
+  // window's start warns of nothing.
+  void CalibratePorts();
 
   Te2StatusForm& StatusForm();
   TMessageForm& MessageForm();
