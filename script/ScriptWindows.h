@@ -9,7 +9,7 @@ namespace tormix::script {
 
 // The windows a script run reports to: the script editor's message pane and actions,
 // beside what a script reaches (ScriptTargets). The front end gives them (the CLI prints
-// the pane). Called on the user-interface thread only.
+// the pane). Its own functions are called on the user-interface thread only.
 class ScriptWindows : public ScriptTargets {
  public:
   virtual void ClearPane() = 0;

@@ -5,6 +5,7 @@
 // meanwhile is never freed under the script; what a window shows (a line, a repaint, a
 // shown window) is posted to the user-interface thread in order. A resize alone is done
 // there, as the image's storage moves only on that thread.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -93,21 +94,16 @@ void RegisterHexEditFunctions(Executor& executor, const HostContext& host) {
   });
 }
 
-// One entry of the active recording, read under its lock: false without a page or for a
-// position outside its entries.
-struct Sample {
-  std::uint8_t value = 0;
-  std::uint64_t time = 0;  // microseconds
-};
-bool ReadSample(ScriptWindows& windows, std::int64_t pos, Sample& sample) {
+// Runs `read` on entry `pos` of the active recording, under its lock: false without a page
+// or for a position outside its entries.
+template <typename Read>
+bool ReadEntry(ScriptWindows& windows, std::int64_t pos, const Read& read) {
   const std::shared_ptr<SharedRecording> shared = windows.ActiveRecording();
   if (!shared || pos < 0) return false;
   const auto lock = shared->Lock();
   const Recording& recording = shared->Events();
   if (pos >= recording.SampleCount()) return false;
-  const auto index = static_cast<std::size_t>(pos);
-  sample.value = recording.SampleValues()[index];
-  sample.time = std::uint64_t{recording.SampleTimes()[index]} * recording.CycleTime / 1000;
+  read(recording, static_cast<std::size_t>(pos));
   return true;
 }
 
@@ -115,13 +111,20 @@ void RegisterAnalyserFunctions(Executor& executor, const HostContext& host) {
   UiThread& ui = host.ui;
   ScriptWindows& windows = host.windows;
   std::atomic<std::int32_t>& position = ScriptSettings::Of(host.session).SamplePosition;
-  // GetSample and GetNextSample: the position moves to pos, the var arguments take the
-  // inputs (Input1 in bit 7 ... Input4 in bit 4); nothing changes for an invalid pos.
-  auto getSample = [&windows, &position](HostCall& call, std::int64_t pos, int firstVar) {
-    Sample sample;
-    if (!ReadSample(windows, pos, sample)) return call.ReturnBool(false);
+  // The inputs of entry pos (Input1 in bit 7 ... Input4 in bit 4), and the position moved
+  // there; false, the position kept, for an invalid pos.
+  auto seek = [&windows, &position](std::int64_t pos, std::uint8_t& value) {
+    if (!ReadEntry(windows, pos, [&value](const Recording& recording, std::size_t index) { value = recording.SampleValues()[index]; })) {
+      return false;
+    }
     position.store(static_cast<std::int32_t>(pos), std::memory_order_relaxed);
-    for (int input = 0; input < 4; ++input) call.SetInt(firstVar + input, (sample.value >> (7 - input)) & 1);
+    return true;
+  };
+  // GetSample and GetNextSample: the var arguments take the inputs.
+  auto getSample = [seek](HostCall& call, std::int64_t pos, int firstVar) {
+    std::uint8_t value = 0;
+    if (!seek(pos, value)) return call.ReturnBool(false);
+    for (int input = 0; input < 4; ++input) call.SetInt(firstVar + input, (value >> (7 - input)) & 1);
     call.ReturnBool(true);
   };
   executor.RegisterFunction("GETSAMPLE", "oi@o@o@o@o", [getSample](HostCall& call) { getSample(call, call.Int(0), 1); });
@@ -130,18 +133,14 @@ void RegisterAnalyserFunctions(Executor& executor, const HostContext& host) {
   });
   static constexpr const char* kInputFunctions[] = {"GETSAMPLE_IN1", "GETSAMPLE_IN2", "GETSAMPLE_IN3", "GETSAMPLE_IN4"};
   for (int input = 0; input < 4; ++input) {
-    executor.RegisterFunction(kInputFunctions[input], "oi", [&windows, &position, input](HostCall& call) {
-      Sample sample;
-      if (!ReadSample(windows, call.Int(0), sample)) return call.ReturnBool(false);
-      position.store(static_cast<std::int32_t>(call.Int(0)), std::memory_order_relaxed);
-      call.ReturnBool(((sample.value >> (7 - input)) & 1) != 0);
+    executor.RegisterFunction(kInputFunctions[input], "oi", [seek, input](HostCall& call) {
+      std::uint8_t value = 0;
+      call.ReturnBool(seek(call.Int(0), value) && ((value >> (7 - input)) & 1) != 0);
     });
   }
-  executor.RegisterFunction("SETSAMPLEPOS", "oi", [&windows, &position](HostCall& call) {
-    Sample sample;
-    if (!ReadSample(windows, call.Int(0), sample)) return call.ReturnBool(false);
-    position.store(static_cast<std::int32_t>(call.Int(0)), std::memory_order_relaxed);
-    call.ReturnBool(true);
+  executor.RegisterFunction("SETSAMPLEPOS", "oi", [seek](HostCall& call) {
+    std::uint8_t value = 0;
+    call.ReturnBool(seek(call.Int(0), value));
   });
   executor.RegisterFunction("GETSAMPLEPOS", "i", [&position](HostCall& call) {
     call.ReturnInt(position.load(std::memory_order_relaxed));
@@ -152,10 +151,14 @@ void RegisterAnalyserFunctions(Executor& executor, const HostContext& host) {
     const auto lock = shared->Lock();
     call.ReturnInt(shared->Events().SampleCount());
   });
-  // The declared Integer: a time beyond 2147483647 µs wraps as every narrowing does.
+  // The entry's end in microseconds, 0 for an invalid pos. The declared Integer: a time
+  // beyond 2147483647 µs wraps as every narrowing does.
   executor.RegisterFunction("POSTOTIMESAMPLE", "ii", [&windows](HostCall& call) {
-    Sample sample;
-    call.ReturnInt(ReadSample(windows, call.Int(0), sample) ? static_cast<std::int64_t>(sample.time) : 0);
+    std::uint64_t microseconds = 0;
+    ReadEntry(windows, call.Int(0), [&microseconds](const Recording& recording, std::size_t index) {
+      microseconds = recording.TimeOf(recording.SampleTimes()[index]) / 1000;
+    });
+    call.ReturnInt(static_cast<std::int64_t>(microseconds));
   });
   executor.RegisterFunction("ADDMSGANALYSER", "-s", [&ui, &windows](HostCall& call) {
     ui.Post([&windows, line = call.Str(0)] { windows.AddAnalyserLine(line); });

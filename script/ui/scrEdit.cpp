@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QSplitter>
-#include <QTextBlock>
 #include <QVBoxLayout>
 #include <cerrno>
 #include <cstring>
@@ -68,16 +67,16 @@ TScriptEditForm::TScriptEditForm(Session& session, TMainForm& main, script::Scri
   setObjectName("ScriptEditForm");
   setWindowTitle(kCaption);
   resize(600, 450);
-  splitter_ = new QSplitter(Qt::Vertical, this);
-  splitter_->setObjectName("Splitter1");
-  editMemo_ = new TScriptMemo(splitter_);
-  msgMemo_ = new TMessagePane(splitter_);
-  splitter_->setStretchFactor(0, 3);
-  splitter_->setStretchFactor(1, 1);
-  splitter_->setChildrenCollapsible(false);
+  auto* splitter = new QSplitter(Qt::Vertical, this);
+  splitter->setObjectName("Splitter1");
+  editMemo_ = new TScriptMemo(splitter);
+  msgMemo_ = new TMessagePane(splitter);
+  splitter->setStretchFactor(0, 3);
+  splitter->setStretchFactor(1, 1);
+  splitter->setChildrenCollapsible(false);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(splitter_);
+  layout->addWidget(splitter);
   BuildActions();
   BuildMenus();
   connect(editMemo_, &QPlainTextEdit::textChanged, this, [this] { EditMemoChange(); });

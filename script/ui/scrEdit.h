@@ -15,7 +15,6 @@
 
 class QAction;
 class QMenu;
-class QSplitter;
 
 namespace tormix {
 
@@ -128,7 +127,6 @@ class TScriptEditForm : public QWidget, public DocumentWindow, public script::Sc
   SaveDialog saveDialog_;
   FileWriter writer_;
   std::unique_ptr<script::ScriptRunner> runner_;
-  QSplitter* splitter_ = nullptr;
   TScriptMemo* editMemo_ = nullptr;
   TMessagePane* msgMemo_ = nullptr;
   QMenu* editMenu_ = nullptr;

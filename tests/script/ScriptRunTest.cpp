@@ -26,8 +26,6 @@
 namespace tormix::script {
 namespace {
 
-using RecordingWindows = FakeWindows;
-
 class ScriptRun : public testing::Test {
  protected:
   explicit ScriptRun(const std::string& profile = "adapter = i2c\n") : bench_(fixtures::BenchSession::WithProfile(profile)) {
@@ -47,7 +45,7 @@ class ScriptRun : public testing::Test {
 
   std::unique_ptr<fixtures::BenchSession> bench_;
   UiQueue ui_;
-  RecordingWindows windows_;
+  FakeWindows windows_;
   std::unique_ptr<ScriptRunner> runner_;
 };
 
@@ -149,7 +147,7 @@ TEST_F(ScriptRun, TheHexEditorFunctionsWorkOnTheActiveImage) {
   EXPECT_EQ(Messages().back(), "16 90");
   EXPECT_EQ(image.GetByte(3), 0x5A);
 
-  // What fails on the user-interface thread ends the run with its message, not the program.
+  // What fails in reaching the image ends the run with its message, not the program.
   windows_.imageFails = true;
   EXPECT_EQ(Run("begin AddMsgDebug('a'); GetSizeHexEdit; AddMsgDebug('b'); end."),
             (Lines{"Succesfully compiled", "a", "[Runtime Error] : the document went away in 0 at 24"}));
@@ -314,7 +312,7 @@ std::string CallOf(const std::string& declaration, std::string& variables) {
 TEST(ScriptHost, BindsEveryDeclaredFunction) {
   auto bench = fixtures::BenchSession::WithProfile("adapter = i2c\n");
   UiQueue ui;
-  RecordingWindows windows;
+  FakeWindows windows;
   StopFlag stop;
   ImageWrites writes;
   HostContext host{bench->session(), ui, windows, stop, writes};
