@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string>
 
+#include "editor/HexText.h"
+
 namespace tormix {
 
 namespace {
@@ -11,13 +13,6 @@ constexpr int kHexDigitsOf64Bits = 16;
 constexpr long long kHugeExponent = 1'000'000'000;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int HexDigit(char c) {
-  if (IsDigit(c)) return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 // Skips a run of decimal digits; false when there is none.
 bool SkipDigits(std::string_view text, std::size_t& at) {
@@ -43,7 +38,7 @@ std::optional<HexDecValue> ReadHexValue(std::string_view text) {
   std::uint64_t bits = 0;
   int significant = 0;
   for (char c : text) {
-    const int digit = HexDigit(c);
+    const int digit = hextext::kDigitValue[static_cast<unsigned char>(c)];
     if (digit < 0) return std::nullopt;
     if (significant > 0 || digit != 0) ++significant;
     if (significant > kHexDigitsOf64Bits) return std::nullopt;
@@ -78,9 +73,10 @@ std::optional<HexDecValue> ReadDecimalValue(std::string_view text) {
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
     const std::size_t digitsStart = at;
     if (!SkipDigits(text, at)) return std::nullopt;
-    // An exponent too long for its type only needs its sign here.
+    // A huge exponent only needs its sign here; capped, it leaves room to add the
+    // mantissa's place without overflow.
     const auto parsed = std::from_chars(text.data() + digitsStart, text.data() + at, exponent);
-    if (parsed.ec != std::errc()) exponent = kHugeExponent;
+    if (parsed.ec != std::errc() || exponent > kHugeExponent) exponent = kHugeExponent;
     if (negativeExponent) exponent = -exponent;
     integral = false;
   }

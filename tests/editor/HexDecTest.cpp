@@ -166,6 +166,7 @@ TEST(HexDec, ReadsOnlyNumbersOfItsOwnFormAndBeepsAtTheRest) {
       {Box::Decimal, "inf"},    {Box::Decimal, "1E"},     {Box::Decimal, "1E+"},   {Box::Decimal, ".5"},
       {Box::Decimal, "5."},     {Box::Decimal, "1,5"},    {Box::Decimal, "1 "},    {Box::Decimal, "0x10"},
       {Box::Decimal, "1E400"},  {Box::Decimal, "-1E99999999999999999999"},       {Box::Decimal, "+-1"},
+      {Box::Decimal, "11E9223372036854775807"},  // the largest exponent, and a place above it
   };
   for (const Unreadable& c : cases) {
     Converter converter;
@@ -182,6 +183,7 @@ TEST(HexDec, ReadsOnlyNumbersOfItsOwnFormAndBeepsAtTheRest) {
       {kU, Box::Decimal, "1e3", "3E8"},
       {kU, Box::Decimal, "0.4999E1", "5"},
       {kU, Box::Decimal, "1E-99999999999999999999", "0"},
+      {kU, Box::Decimal, "0.01E-9223372036854775807", "0"},
       {kU, Box::Hex, "ff", "255"},
   });
 }
