@@ -23,13 +23,15 @@ TEST(CompareImages, CountsOverTheShorterImageAndListsAtMost31999Lines) {
     std::uint32_t count;
     std::size_t lines;
   };
+  // Dense enough that the list fills inside the first 64 KiB and the later differences
+  // are only counted.
   std::vector<std::size_t> many;
-  for (std::size_t j = 0; j < 40000; ++j) many.push_back(j * 3 + 1);
+  for (std::size_t j = 0; j < 40000; ++j) many.push_back(j * 2 + 1);
   const Case cases[] = {
       {"10 and 12 bytes agreeing in the first 10", 10, 12, {}, 0, 0},
       {"a difference beyond the shorter image is not one", 10, 12, {11}, 0, 0},
       {"first and last compared byte", 5000, 5000, {0, 4999}, 2, 2},
-      {"40000 differences", 120002, 120002, many, 40000, kMaxCompareLines},
+      {"40000 differences", 80002, 80002, many, 40000, kMaxCompareLines},
       {"an empty side", 0, 20, {}, 0, 0},
   };
   for (const Case& c : cases) {

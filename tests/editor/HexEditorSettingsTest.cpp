@@ -61,7 +61,7 @@ TEST_F(HexEditorSettingsTest, ARecordReadsBackAsWrittenUnderTheProgramsValueName
 TEST_F(HexEditorSettingsTest, AValueOutOfItsRangeReadsAsTheDefault) {
   RegistrySection section = Section();
   section.WriteInteger("BytePerLine", 0x110);        // the low byte is what counts
-  section.WriteInteger("HexGroup", -255);            // 0xFFFFFF01
+  section.WriteInteger("HexGroup", -254);            // 0xFFFFFF02
   section.WriteInteger("UndoLimit", -1);
   section.WriteInteger("BGColor", 0x12345678);       // neither RGB nor a system colour
   section.WriteString("HighLightColor", "blue");
@@ -71,7 +71,7 @@ TEST_F(HexEditorSettingsTest, AValueOutOfItsRangeReadsAsTheDefault) {
   section.WriteInteger("TextFontColor", 0x00FF00);
   const HexDisplaySettings display = ReadHexEditorSettings(settings_).Display;
   EXPECT_EQ(display.BytesPerLine, 0x10);
-  EXPECT_EQ(display.HexGroup, 1);
+  EXPECT_EQ(display.HexGroup, 2);
   EXPECT_EQ(display.MaxUndo, 25u);
   EXPECT_EQ(display.BGColor, kSysWindow);
   EXPECT_EQ(display.HighLightColor, kSysHighlight);
