@@ -1,5 +1,6 @@
 #include "editor/HexDecConversion.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "editor/HexEditorSettings.h"
 
 #include <limits>
+#include <optional>
 
 #include "session/SettingsKeys.h"
 
@@ -19,6 +20,17 @@ std::optional<std::int64_t> InRange(const RegistrySection& section, const char* 
 template <typename Field>
 void ReadInto(const RegistrySection& section, const char* name, std::int64_t low, std::int64_t high, Field& field) {
   if (auto value = InRange(section, name, low, high)) field = static_cast<Field>(*value);
+}
+
+// A stored colour read back: an RGB value or a known system colour, as a signed or unsigned
+// 32-bit integer; nothing for any other value.
+std::optional<ColorValue> ColorFromStored(std::int64_t stored) {
+  if (stored < std::numeric_limits<std::int32_t>::min() || stored > std::numeric_limits<std::uint32_t>::max()) {
+    return std::nullopt;
+  }
+  const auto color = static_cast<ColorValue>(stored & 0xFFFFFFFF);
+  if ((color & 0xFF000000u) == 0 || IsSystemColor(color)) return color;
+  return std::nullopt;
 }
 
 void ReadColor(const RegistrySection& section, const std::string& name, ColorValue& color) {
@@ -57,15 +69,6 @@ void WriteFont(RegistrySection& section, const std::string& prefix, const FontSe
 }
 
 }  // namespace
-
-std::optional<ColorValue> ColorFromStored(std::int64_t stored) {
-  if (stored < std::numeric_limits<std::int32_t>::min() || stored > std::numeric_limits<std::uint32_t>::max()) {
-    return std::nullopt;
-  }
-  const auto color = static_cast<ColorValue>(stored & 0xFFFFFFFF);
-  if ((color & 0xFF000000u) == 0 || IsSystemColor(color)) return color;
-  return std::nullopt;
-}
 
 std::string HexEditorSettingsKey() { return std::string(kSettingsKey) + "\\HexEditor"; }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "platform/Registry.h"
@@ -24,10 +23,6 @@ inline bool IsSystemColor(ColorValue color) {
 inline ColorValue RgbColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
   return red | static_cast<ColorValue>(green) << 8 | static_cast<ColorValue>(blue) << 16;
 }
-// A stored colour read back: an RGB value or a known system colour, as a signed or unsigned
-// 32-bit integer; nothing for any other value.
-std::optional<ColorValue> ColorFromStored(std::int64_t stored);
-
 // A font by what the settings keep of it. The name is the stored one ("MS Sans Serif"); the
 // windows map names this machine lacks to fonts it has.
 struct FontSetting {

@@ -1,7 +1,7 @@
 #include "editor/ui/HexDecForm.h"
 
 #include <QApplication>
-#include <QFocusEvent>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
