@@ -8,6 +8,7 @@
 
 #include "cli/VisibleText.h"
 #include "editor/ImageFiles.h"
+#include "platform/Backend.h"
 #include "platform/SafeSave.h"
 
 namespace tormix::cli {
@@ -30,11 +31,7 @@ std::vector<RunFile> FilesOf(const CommandLine& line) {
     auto path = line.Value(option);
     if (!path) continue;
     // The analyser's built-in sources are no files.
-    const std::string word = path->substr(0, path->find(' '));
-    if (std::string(option) == "source" &&
-        (word == "i2c" || word == "spi" || word == "spi0" || word == "spi1" || word == "microwire" || word == "clock")) {
-      continue;
-    }
+    if (std::string(option) == "source" && !SignalSourceNamesFile(*path)) continue;
     files.push_back({option, *path, written});
   }
   return files;
