@@ -33,6 +33,9 @@ enum class OptionsField {
 // The field's label, as the dialog shows it ("Undo Limit").
 const char* OptionsFieldName(OptionsField field);
 
+// The largest "Sampling Rate" and "Delay Value" the fields take.
+inline constexpr std::uint32_t kMaxTimingValue = 2147483647;
+
 // What the dialog holds between its filling and its OK: texts as typed, the list choices
 // (-1: none), the check boxes, and the copy of the fonts and colours.
 struct OptionsFields {
@@ -119,6 +122,9 @@ class OptionsForm {
     std::uint32_t delay = 0;
     bool serialProgrammer = false;
   };
+  // A field's text read by its own rule (addresses as ReadAddress, the rest as
+  // ReadDecimal with the field's bounds); nothing when OK cannot take it.
+  std::optional<std::uint32_t> FieldValue(OptionsField field) const;
   ProgrammerValues ProgrammerFromFields() const;
   void ApplyProgrammer(const ProgrammerValues& values);
 
