@@ -22,6 +22,24 @@ int IndexOf(const std::vector<std::string>& names, std::string_view name) {
   return -1;
 }
 
+// A decimal field: digits only, from `low` to `high`; nothing otherwise. An empty timing
+// field counts as 0 (`emptyIsZero`).
+std::optional<std::uint32_t> ReadDecimal(std::string_view text, std::uint32_t low, std::uint32_t high,
+                                         bool emptyIsZero = false) {
+  if (text.empty()) {
+    if (emptyIsZero && low == 0) return 0;
+    return std::nullopt;
+  }
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > high) return std::nullopt;
+  }
+  if (value < low) return std::nullopt;
+  return static_cast<std::uint32_t>(value);
+}
+
 std::optional<std::string> NameAt(const std::vector<std::string>& names, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= names.size()) return std::nullopt;
   return names[static_cast<std::size_t>(index)];
@@ -102,22 +120,6 @@ std::optional<std::uint16_t> OptionsForm::ReadAddress(std::string_view text) {
   }
   if (value == 0) return std::nullopt;
   return static_cast<std::uint16_t>(value);
-}
-
-std::optional<std::uint32_t> OptionsForm::ReadDecimal(std::string_view text, std::uint32_t low, std::uint32_t high,
-                                                      bool emptyIsZero) {
-  if (text.empty()) {
-    if (emptyIsZero && low == 0) return 0;
-    return std::nullopt;
-  }
-  std::uint64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    if (value > high) return std::nullopt;
-  }
-  if (value < low) return std::nullopt;
-  return static_cast<std::uint32_t>(value);
 }
 
 bool OptionsForm::TimingTextAccepted(std::string_view text) {

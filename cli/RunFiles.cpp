@@ -67,11 +67,11 @@ void CheckRunFiles(const CommandLine& line) {
       }
     }
   }
-  for (const char* saved : {"output", "vcd", "chip-image", "image-out", "target-log"}) {
-    const auto path = line.Value(saved);
-    if (!path) continue;
-    if (const FileResult target = CheckSaveTarget(*path); !target) {
-      throw UsageError("cannot save " + OptionName(saved) + " to " + target.problem);
+  for (const RunFile& file : files) {
+    // The line trace is written as the run goes, not saved whole as the rest are.
+    if (!file.written || std::string(file.option) == "trace") continue;
+    if (const FileResult target = CheckSaveTarget(file.path); !target) {
+      throw UsageError("cannot save " + OptionName(file.option) + " to " + target.problem);
     }
   }
 }
