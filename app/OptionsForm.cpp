@@ -13,8 +13,6 @@ namespace tormix {
 
 namespace {
 
-constexpr std::uint32_t kMaxDecimalField = 2147483647;
-
 std::string AddressText(std::uint16_t address) { return FormatHex(address) + "h"; }
 
 int IndexOf(const std::vector<std::string>& names, std::string_view name) {
@@ -22,6 +20,24 @@ int IndexOf(const std::vector<std::string>& names, std::string_view name) {
     if (names[i] == name) return static_cast<int>(i);
   }
   return -1;
+}
+
+// A decimal field: digits only, from `low` to `high`; nothing otherwise. An empty timing
+// field counts as 0 (`emptyIsZero`).
+std::optional<std::uint32_t> ReadDecimal(std::string_view text, std::uint32_t low, std::uint32_t high,
+                                         bool emptyIsZero = false) {
+  if (text.empty()) {
+    if (emptyIsZero && low == 0) return 0;
+    return std::nullopt;
+  }
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > high) return std::nullopt;
+  }
+  if (value < low) return std::nullopt;
+  return static_cast<std::uint32_t>(value);
 }
 
 std::optional<std::string> NameAt(const std::vector<std::string>& names, int index) {
@@ -106,46 +122,40 @@ std::optional<std::uint16_t> OptionsForm::ReadAddress(std::string_view text) {
   return static_cast<std::uint16_t>(value);
 }
 
-std::optional<std::uint32_t> OptionsForm::ReadDecimal(std::string_view text, std::uint32_t low, std::uint32_t high,
-                                                      bool emptyIsZero) {
-  if (text.empty()) {
-    if (emptyIsZero && low == 0) return 0;
-    return std::nullopt;
-  }
-  std::uint64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    if (value > high) return std::nullopt;
-  }
-  if (value < low) return std::nullopt;
-  return static_cast<std::uint32_t>(value);
+bool OptionsForm::TimingTextAccepted(std::string_view text) {
+  return ReadDecimal(text, 0, kMaxTimingValue, true).has_value();
 }
 
-bool OptionsForm::TimingTextAccepted(std::string_view text) {
-  return ReadDecimal(text, 0, kMaxDecimalField, true).has_value();
+std::optional<std::uint32_t> OptionsForm::FieldValue(OptionsField field) const {
+  switch (field) {
+    case OptionsField::SerialAddress: return ReadAddress(fields.comAddress);
+    case OptionsField::ParallelAddress: return ReadAddress(fields.lptAddress);
+    case OptionsField::SamplingRate: return ReadDecimal(fields.samplingRate, 0, kMaxTimingValue, true);
+    case OptionsField::DelayValue: return ReadDecimal(fields.delayValue, 0, kMaxTimingValue, true);
+    case OptionsField::UndoLimit: return ReadDecimal(fields.undoLimit, 0, kMaxUndoLimit);
+    case OptionsField::HexGroup: return ReadDecimal(fields.hexGroup, 0, 255);
+    case OptionsField::BytesPerLine: return ReadDecimal(fields.bytesPerLine, 0, 255);
+    case OptionsField::BufferSize: return ReadDecimal(fields.bufferSize, kMinSizeBuffer, kMaxSizeBuffer);
+  }
+  return std::nullopt;
 }
 
 std::optional<OptionsField> OptionsForm::FirstBadField() const {
-  if (!ReadAddress(fields.comAddress)) return OptionsField::SerialAddress;
-  if (!ReadAddress(fields.lptAddress)) return OptionsField::ParallelAddress;
-  if (!TimingTextAccepted(fields.samplingRate)) return OptionsField::SamplingRate;
-  if (!TimingTextAccepted(fields.delayValue)) return OptionsField::DelayValue;
-  if (!ReadDecimal(fields.undoLimit, 0, kMaxUndoLimit)) return OptionsField::UndoLimit;
-  if (!ReadDecimal(fields.hexGroup, 0, 255)) return OptionsField::HexGroup;
-  if (!ReadDecimal(fields.bytesPerLine, 0, 255)) return OptionsField::BytesPerLine;
-  if (!ReadDecimal(fields.bufferSize, kMinSizeBuffer, kMaxSizeBuffer)) return OptionsField::BufferSize;
+  for (int index = 0; index <= static_cast<int>(OptionsField::BufferSize); ++index) {
+    const auto field = static_cast<OptionsField>(index);
+    if (!FieldValue(field)) return field;
+  }
   return std::nullopt;
 }
 
 OptionsForm::ProgrammerValues OptionsForm::ProgrammerFromFields() const {
   ProgrammerValues values;
-  values.comBase = *ReadAddress(fields.comAddress);
-  values.lptBase = *ReadAddress(fields.lptAddress);
+  values.comBase = static_cast<std::uint16_t>(*FieldValue(OptionsField::SerialAddress));
+  values.lptBase = static_cast<std::uint16_t>(*FieldValue(OptionsField::ParallelAddress));
   values.comName = NameAt(comPorts_, fields.comIndex);
   values.lptName = NameAt(lptPorts_, fields.lptIndex);
-  values.cycleTime = *ReadDecimal(fields.samplingRate, 0, kMaxDecimalField, true);
-  values.delay = *ReadDecimal(fields.delayValue, 0, kMaxDecimalField, true);
+  values.cycleTime = *FieldValue(OptionsField::SamplingRate);
+  values.delay = *FieldValue(OptionsField::DelayValue);
   values.serialProgrammer = fields.serialProgrammer;
   return values;
 }
@@ -153,10 +163,10 @@ OptionsForm::ProgrammerValues OptionsForm::ProgrammerFromFields() const {
 std::optional<OptionsField> OptionsForm::Ok(OptionsTargets& targets) {
   if (auto bad = FirstBadField()) return bad;
   HexDisplaySettings hex = fields.hex;
-  hex.MaxUndo = *ReadDecimal(fields.undoLimit, 0, kMaxUndoLimit);
-  hex.HexGroup = static_cast<std::uint8_t>(*ReadDecimal(fields.hexGroup, 0, 255));
-  hex.BytesPerLine = static_cast<std::uint8_t>(*ReadDecimal(fields.bytesPerLine, 0, 255));
-  const std::uint32_t sizeBuffer = *ReadDecimal(fields.bufferSize, kMinSizeBuffer, kMaxSizeBuffer);
+  hex.MaxUndo = *FieldValue(OptionsField::UndoLimit);
+  hex.HexGroup = static_cast<std::uint8_t>(*FieldValue(OptionsField::HexGroup));
+  hex.BytesPerLine = static_cast<std::uint8_t>(*FieldValue(OptionsField::BytesPerLine));
+  const std::uint32_t sizeBuffer = *FieldValue(OptionsField::BufferSize);
   targets.SetHexEditorDisplay(hex);
   pending_ = ProgrammerFromFields();
   ApplyPendingProgrammer();
@@ -206,7 +216,7 @@ bool OptionsForm::AutoCalibration() {
 
 std::optional<DelayTestResult> OptionsForm::TestDelay() {
   const HardwareBusyScope hardware(session_);
-  const auto delay = ReadDecimal(fields.delayValue, 0, kMaxDecimalField, true);
+  const auto delay = FieldValue(OptionsField::DelayValue);
   if (!hardware.Claimed() || !delay) {
     session_.Ui().Beep();
     return std::nullopt;
@@ -224,21 +234,18 @@ bool OptionsForm::TestSerialProgrammer() {
   PortSettings& ports = session_.portSettings;
   const std::string name = ports.ComPort;
   const std::uint16_t previousBase = ports.ComPortAddress;
-  // The session's own port and base come back however the test ends.
-  const auto restore = [&] {
+  const auto useComPort = [&](const std::string& port, std::uint16_t portBase) {
     CloseComPort(session_);
-    ports.ComPort = name;
-    ports.ComPortAddress = previousBase;
-    SetComRegisters(session_, previousBase);
+    ports.ComPort = port;
+    ports.ComPortAddress = portBase;
+    SetComRegisters(session_, portBase);
     UsePortSettings(session_);
   };
+  // The session's own port and base come back however the test ends.
+  const auto restore = [&] { useComPort(name, previousBase); };
   bool found = false;
   try {
-    CloseComPort(session_);
-    if (auto chosen = NameAt(comPorts_, fields.comIndex)) ports.ComPort = *chosen;
-    ports.ComPortAddress = *base;
-    SetComRegisters(session_, *base);
-    UsePortSettings(session_);
+    useComPort(NameAt(comPorts_, fields.comIndex).value_or(name), *base);
     found = SerProgFind(session_);
     if (found) {
       session_.Ui().ShowMessage({"Tormix Serial Programmer version " + session_.SerProgVersion, "Information",

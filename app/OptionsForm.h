@@ -33,6 +33,9 @@ enum class OptionsField {
 // The field's label, as the dialog shows it ("Undo Limit").
 const char* OptionsFieldName(OptionsField field);
 
+// The largest "Sampling Rate" and "Delay Value" the fields take.
+inline constexpr std::uint32_t kMaxTimingValue = 2147483647;
+
 // What the dialog holds between its filling and its OK: texts as typed, the list choices
 // (-1: none), the check boxes, and the copy of the fonts and colours.
 struct OptionsFields {
@@ -78,10 +81,6 @@ class OptionsForm {
   // An address field's text read as "$" + text: the hexadecimal digits up to the first other
   // character; nothing when that gives 0 or more than 0xFFFF (the edit is refused).
   static std::optional<std::uint16_t> ReadAddress(std::string_view text);
-  // A decimal field: digits only, at most `high`; nothing otherwise. An empty timing field
-  // counts as 0 (`emptyIsZero`).
-  static std::optional<std::uint32_t> ReadDecimal(std::string_view text, std::uint32_t low, std::uint32_t high,
-                                                  bool emptyIsZero = false);
   // Whether "Sampling Rate" or "Delay Value" may hold the text; otherwise beep and clear.
   static bool TimingTextAccepted(std::string_view text);
 
@@ -119,6 +118,9 @@ class OptionsForm {
     std::uint32_t delay = 0;
     bool serialProgrammer = false;
   };
+  // A field's text read by its own rule (addresses as ReadAddress, the rest as decimal
+  // digits within the field's bounds); nothing when OK cannot take it.
+  std::optional<std::uint32_t> FieldValue(OptionsField field) const;
   ProgrammerValues ProgrammerFromFields() const;
   void ApplyProgrammer(const ProgrammerValues& values);
 

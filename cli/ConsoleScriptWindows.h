@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <ostream>
+#include <utility>
 
 #include "analyser/SharedRecording.h"
 #include "editor/HexDocument.h"

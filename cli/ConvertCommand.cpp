@@ -2,6 +2,7 @@
 // each format chosen by its file name, as the hex editor and the analyser load and save
 // them. No session starts: nothing of the bench is touched.
 #include <ostream>
+#include <vector>
 
 #include "cli/Commands.h"
 #include "cli/ImageFiles.h"
@@ -15,6 +16,9 @@ namespace tormix::cli {
 namespace {
 
 bool IsRecordingName(const std::string& path) { return IsLtfName(path) || IsVcdName(path); }
+
+// The options that only a recording's conversion takes.
+std::vector<OptionSpec> RecordingOptions() { return {TimebaseOption(), MapOption(), CycleOption()}; }
 
 void ConvertRecording(const CommandLine& line, const std::string& input, const std::string& output) {
   if (!IsRecordingName(input) || !IsRecordingName(output)) {
@@ -37,7 +41,7 @@ int RunConvert(CommandContext& context) {
     ConvertRecording(line, input, output);
     return kExitSuccess;
   }
-  for (const OptionSpec& option : {TimebaseOption(), MapOption(), CycleOption()}) {
+  for (const OptionSpec& option : RecordingOptions()) {
     if (line.Value(option.name)) throw UsageError("--" + option.name + " is for recordings (.ltf, .vcd), not image files");
   }
   HexDocument image;
@@ -52,7 +56,7 @@ Command ConvertCommand() {
   return {"convert", "IN OUT",
           "convert an image file or a recording; each format by its name: .hex Intel HEX, .s19/.s28/.s37/.mot S-records, "
           "else binary; a recording between .ltf and .vcd (VCD as sigrok, PulseView and GTKWave read it)",
-          {TimebaseOption(), MapOption(), CycleOption()},
+          RecordingOptions(),
           RunConvert,
           "tormix-cli convert image.bin image.s19"};
 }

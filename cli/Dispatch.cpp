@@ -63,11 +63,12 @@ void PrintCommandHelp(const Command& command, std::ostream& out) {
   for (const OptionSpec& option : command.options) out << OptionLine(option, "  ");
   std::string common;
   for (const OptionSpec& option : CommonOptions()) common += (common.empty() ? "--" : ", --") + option.name;
-  std::string statuses;
-  for (const ExitStatus& exit : kExitStatuses) {
-    statuses += (statuses.empty() ? "" : "; ") + std::to_string(exit.status) + ": " + exit.meaning;
+  std::string statuses = command.exitStatus;
+  if (statuses.empty()) {
+    for (const ExitStatus& exit : kExitStatuses) {
+      statuses += (statuses.empty() ? "" : "; ") + std::to_string(exit.status) + ": " + exit.meaning;
+    }
   }
-  if (!command.exitStatus.empty()) statuses = command.exitStatus;
   out << Row("  Common options", common + " (tormix-cli --help)") << Row("  Exit status", statuses)
       << Row("  Example", command.example);
 }

@@ -39,10 +39,6 @@ int RunEmulate(CommandContext& context) {
   }
   if (line.Positional().size() > 1) throw UsageError("unexpected \"" + line.Positional()[1] + "\" after the device name");
   const auto script = line.Value("target");
-  const bool onBench = line.Value("backend").value_or("sim") == "sim";
-  if (onBench && !script && !line.Value("bench")) {
-    throw UsageError("emulate needs --target FILE, the target system's script (or a bench profile with a target)");
-  }
   CheckRunFiles(line);
 
   HexDocument image;
@@ -54,9 +50,13 @@ int RunEmulate(CommandContext& context) {
     if (const FileResult fits = CheckImageFits(*output, info.Size); !fits) throw UsageError("cannot save -o to " + fits.problem);
   }
 
-  CliSession cli(context, "none", {}, script ? BusTargetFor(info, *script) : std::string());
+  CliSession cli(context, {}, {}, script ? BusTargetFor(info, *script) : std::string());
   Session* session = cli.Get();
   if (!session) return kExitUsage;
+  // The backend is known only now: named by --backend or, without it, the stored choice.
+  if (session->Platform().Name() == "sim" && !script && !line.Value("bench")) {
+    throw UsageError("emulate needs --target FILE, the target system's script (or a bench profile with a target)");
+  }
   if (NeedsCalibration(session->portSettings)) ShowWarning(session->Ui(), kCalibrationWarningText);
   // Ctrl-C ends the emulation as the Stop Button does.
   BreakOnInterrupt interrupt(session->BreakFlag);

@@ -1,7 +1,6 @@
 // options: the options dialog's fields as it fills them, changed the way a user changes
 // them before OK, then stored as the program stores them.
 #include <cstdio>
-#include <functional>
 #include <ostream>
 
 #include "analyser/AnalyserSettings.h"
@@ -61,7 +60,7 @@ std::string FieldRule(OptionsField field) {
     case OptionsField::SerialAddress:
     case OptionsField::ParallelAddress: return "an address from 1h to FFFFh";
     case OptionsField::SamplingRate:
-    case OptionsField::DelayValue:
+    case OptionsField::DelayValue: return "a number from 0 to " + std::to_string(kMaxTimingValue);
     case OptionsField::UndoLimit: return "a number from 0 to " + std::to_string(kMaxUndoLimit);
     case OptionsField::HexGroup:
     case OptionsField::BytesPerLine: return "a number from 0 to 255";
@@ -98,11 +97,9 @@ bool ReadOnOff(const std::string& option, const std::string& value) {
   throw UsageError("--" + option + " takes on or off, not \"" + VisibleText(value) + "\"");
 }
 
-void ChoosePort(const std::string& option, const std::vector<std::string>& names, const std::string& name,
-                const std::function<void(int)>& choose) {
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == name) return choose(static_cast<int>(i));
-  }
+// The list entry of that name; UsageError naming the ports there are when it is not listed.
+int PortIndex(const std::string& option, const std::vector<std::string>& names, int index, const std::string& name) {
+  if (index >= 0) return index;
   throw UsageError("--" + option + ": \"" + VisibleText(name) + "\" is not among the ports found (" +
                    (names.empty() ? std::string("none") : Joined(names)) + ")");
 }
@@ -119,11 +116,11 @@ const std::vector<std::pair<const char*, OptionsField>> kTextOptions{
 bool ChangeFields(const CommandLine& line, OptionsForm& form) {
   bool changed = false;
   if (auto name = line.Value("serial-port")) {
-    ChoosePort("serial-port", form.ComPorts(), *name, [&](int index) { form.ChooseComPort(index); });
+    form.ChooseComPort(PortIndex("serial-port", form.ComPorts(), form.ComIndexOf(*name), *name));
     changed = true;
   }
   if (auto name = line.Value("parallel-port")) {
-    ChoosePort("parallel-port", form.LptPorts(), *name, [&](int index) { form.ChooseLptPort(index); });
+    form.ChooseLptPort(PortIndex("parallel-port", form.LptPorts(), form.LptIndexOf(*name), *name));
     changed = true;
   }
   for (const auto& [option, field] : kTextOptions) {

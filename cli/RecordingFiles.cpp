@@ -1,6 +1,7 @@
 #include "cli/RecordingFiles.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <streambuf>
 

@@ -8,6 +8,7 @@
 
 #include "cli/VisibleText.h"
 #include "editor/ImageFiles.h"
+#include "platform/Backend.h"
 #include "platform/SafeSave.h"
 
 namespace tormix::cli {
@@ -30,11 +31,7 @@ std::vector<RunFile> FilesOf(const CommandLine& line) {
     auto path = line.Value(option);
     if (!path) continue;
     // The analyser's built-in sources are no files.
-    const std::string word = path->substr(0, path->find(' '));
-    if (std::string(option) == "source" &&
-        (word == "i2c" || word == "spi" || word == "spi0" || word == "spi1" || word == "microwire" || word == "clock")) {
-      continue;
-    }
+    if (std::string(option) == "source" && !SignalSourceNamesFile(*path)) continue;
     files.push_back({option, *path, written});
   }
   return files;
@@ -70,11 +67,11 @@ void CheckRunFiles(const CommandLine& line) {
       }
     }
   }
-  for (const char* saved : {"output", "vcd", "chip-image", "image-out", "target-log"}) {
-    const auto path = line.Value(saved);
-    if (!path) continue;
-    if (const FileResult target = CheckSaveTarget(*path); !target) {
-      throw UsageError("cannot save " + OptionName(saved) + " to " + target.problem);
+  for (const RunFile& file : files) {
+    // The line trace is written as the run goes, not saved whole as the rest are.
+    if (!file.written || std::string(file.option) == "trace") continue;
+    if (const FileResult target = CheckSaveTarget(file.path); !target) {
+      throw UsageError("cannot save " + OptionName(file.option) + " to " + target.problem);
     }
   }
 }

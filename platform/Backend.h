@@ -106,4 +106,8 @@ class Backend {
 // backend this machine cannot offer.
 std::unique_ptr<Backend> CreateBackend(const BackendOptions& options);
 
+// Whether a signal-source choice (`BackendOptions::signalSource`) names a file of timed
+// levels rather than one of the simulated bench's built-in sources ("i2c", "clock 5us").
+bool SignalSourceNamesFile(const std::string& choice);
+
 }  // namespace tormix

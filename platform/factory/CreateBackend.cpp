@@ -2,6 +2,7 @@
 #include "platform/PlatformFault.h"
 #include "platform/linux/LinuxBackends.h"
 #include "bench/BenchBackend.h"
+#include "bench/signals/SourceChoice.h"
 
 #include <stdexcept>
 
@@ -70,5 +71,7 @@ std::unique_ptr<Backend> CreateBackend(const BackendOptions& options) {
   }
   throw PlatformFault("Unknown backend \"" + options.name + "\" (known: sim, direct, ppdev)");
 }
+
+bool SignalSourceNamesFile(const std::string& choice) { return bench::NamesSourceFile(choice); }
 
 }  // namespace tormix

@@ -87,8 +87,10 @@ TEST_F(CaptureCommand, WritesTheCaptureAsVcdTooOrInstead) {
   const fixtures::CliOutcome both = fixtures::RunCli({"capture", "-o", ltf, "--vcd", vcd});
   ASSERT_EQ(both.status, kExitSuccess) << both.err;
   EXPECT_EQ(both.out, "Captured 101 events in 405000 ns (1000 ns a sample); saved to " + ltf + " and " + vcd + "\n");
-  const std::string listed = fixtures::RunCli({"decode", ltf, "--device", "24C02", "--events"}).out;
-  EXPECT_EQ(fixtures::RunCli({"decode", vcd, "--device", "24C02", "--events"}).out, listed);
+  const fixtures::CliOutcome listed = fixtures::RunCli({"decode", ltf, "--device", "24C02", "--events"});
+  ASSERT_EQ(listed.status, kExitSuccess) << listed.err;
+  ASSERT_NE(listed.out.find("Read     5A"), std::string::npos) << listed.out;
+  EXPECT_EQ(fixtures::RunCli({"decode", vcd, "--device", "24C02", "--events"}).out, listed.out);
 
   // One tick per event: the last timestamp is the number of events.
   const std::string events = File("events.vcd");

@@ -2,6 +2,7 @@
 // image before and after, the target's own report.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -81,6 +82,24 @@ TEST_F(EmulateCommand, RefusesABadCallInOneLine) {
   }
   EXPECT_EQ(Text(script), "S A0 P\n");
 }
+
+#ifdef TORMIX_WITH_QT_SETTINGS
+// Real ports chosen by the stored settings, not by --backend: the run asks for no bench
+// target and names no bench socket, and goes to the port (here one whose node is missing).
+TEST_F(EmulateCommand, OnRealPortsFromTheSettingsItRunsWithoutABenchTarget) {
+  const std::string config = dir_.File("config");
+  std::filesystem::create_directories(config + "/Korvelt");
+  File("config/Korvelt/Tormix2.2.conf", "[General]\nBackend=ppdev\n[Controller-ppdev]\nLPT1Device=" +
+                                            dir_.File("no-parport") + "\n");
+  const char* previous = std::getenv("XDG_CONFIG_HOME");
+  const std::string previousConfig = previous ? previous : "";
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  const fixtures::CliOutcome run = fixtures::RunCli({"emulate", "24C02"});
+  setenv("XDG_CONFIG_HOME", previousConfig.c_str(), 1);
+  EXPECT_EQ(run.status, kExitDeviceFailure) << run.err;
+  EXPECT_NE(run.err.find("LPT1 is not open!"), std::string::npos) << run.err;
+}
+#endif
 
 }  // namespace
 }  // namespace tormix::cli
