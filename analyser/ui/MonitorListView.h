@@ -2,8 +2,6 @@
 
 #include <QListView>
 #include <QStringListModel>
-#include <functional>
-#include <string>
 
 #include "analyser/MonitorPanel.h"
 #include "session/Session.h"
@@ -22,8 +20,7 @@ class TMonitorListView : public QListView {
 
   // Shows the panel's lines again (after a run, a clear, a script's line).
   void Refresh();
-
-
+  // The popup's "Clear List" and "Save" (the lines to a text file the user names).
   void ClearList();
   void SaveList();
 
