@@ -248,10 +248,7 @@ std::shared_ptr<SharedRecording> TAnalyserForm::ActiveRecording() {
 }
 
 void TAnalyserForm::AddListLine(const std::string& line) {
-  OnActive([&line](TanlForm& page) {
-    page.Monitor().AppendLine(line);
-    page.ListBox1().Refresh();
-  });
+  OnActive([&line](TanlForm& page) { page.ListBox1().AppendLine(line); });
 }
 
 void TAnalyserForm::ClearList() {

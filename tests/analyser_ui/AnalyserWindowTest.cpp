@@ -222,6 +222,8 @@ TEST_F(AnalyserWindowTest, TheMonitorListSelectsTheEventsOfTheLineClickedAndADou
   // A script's line selects nothing; "Clear List" empties the list.
   Window().AddListLine("from a script");
   ASSERT_EQ(list.model()->rowCount(), 6);
+  EXPECT_EQ(Lines(page).back(), "from a script");
+  EXPECT_EQ(page.Monitor().Lines().back(), "from a script");
   page.Analyser1().Deselect();
   list.setCurrentIndex(list.model()->index(5, 0));
   EXPECT_FALSE(view.Selected());
