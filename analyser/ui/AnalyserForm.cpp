@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
-#include <QLabel>
 #include <QMenu>
 #include <QSplitter>
 #include <QStatusBar>
@@ -91,7 +90,7 @@ TAnalyserForm::TAnalyserForm(Session& session, TMainForm& main) : QMainWindow(nu
   RunGuarded(session_, [this] {
     sizeBuffer_ = ReadSizeBuffer(session_);
     const RegistrySection section(session_.Settings(), Hive::CurrentUser, SettingsSection());
-    splitterPos_ = static_cast<int>(section.ReadInteger("SplitterPos", kDefaultSplitterPos));
+    splitterPos_ = static_cast<int>(section.ReadInteger("SplitterPos", TanlForm::kMonitorWidth));
     RestoreWindowBounds(*this, session_.Settings(), kWindowValue);
   });
   SetMode(0);
@@ -218,8 +217,7 @@ void TAnalyserForm::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName(QStringLiteral("StatusBar1"));
   bar->setSizeGripEnabled(false);
-  timePanel_ = AddStatusPanels(*bar);
-  indexPanel_ = bar->findChild<QLabel*>(QStringLiteral("IndexPanel"));
+  panels_ = AddStatusPanels(*bar);
 }
 
 void TAnalyserForm::SetRunForm(TRunAnlForm* form) {
@@ -250,10 +248,7 @@ std::shared_ptr<SharedRecording> TAnalyserForm::ActiveRecording() {
 }
 
 void TAnalyserForm::AddListLine(const std::string& line) {
-  OnActive([&line](TanlForm& page) {
-    page.Monitor().AppendLine(line);
-    page.ListBox1().Refresh();
-  });
+  OnActive([&line](TanlForm& page) { page.ListBox1().AppendLine(line); });
 }
 
 void TAnalyserForm::ClearList() {
@@ -291,15 +286,11 @@ TanlForm* TAnalyserForm::NewPage() {
     tabifyDockWidget(*docked, page);
   }
   pages_.push_back(page);
-  page->Capacity = sizeBuffer_;
+  // The page's recording is new: no events, the inputs "Input1" ... "Input4", and no one
+  // else holds it yet.
   Recording& recording = page->Events();
   recording.FileName = session_.NextUntitledName();
-  {
-    const auto lock = page->Shared()->Lock();
-    recording.SetEvents({}, {});
-    recording.CycleTime = session_.portSettings.CycleTime;
-    for (std::size_t k = 0; k < 4; ++k) recording.SetInputName(k, "Input" + std::to_string(k + 1));
-  }
+  recording.CycleTime = session_.portSettings.CycleTime;
   page->ShowCaption();
   page->EventsReplaced();
   page->show();
@@ -402,10 +393,12 @@ void TAnalyserForm::SetActive(TanlForm* page) {
 void TAnalyserForm::PageActivated(TanlForm& page) {
   SetActive(&page);
   // A floating page is this window as far as the File commands go.
-  if (page.isFloating()) {
-    main_.BindFileCommands(*this);
-    main_.MergeMenus({editMenu_, viewMenu_, analyserMenu_});
-  }
+  if (page.isFloating()) BindToMainWindow();
+}
+
+void TAnalyserForm::BindToMainWindow() {
+  main_.BindFileCommands(*this);
+  main_.MergeMenus({editMenu_, viewMenu_, analyserMenu_});
 }
 
 void TAnalyserForm::UpdateCaption() {
@@ -420,23 +413,21 @@ void TAnalyserForm::UpdateCaption() {
 void TAnalyserForm::ShowMouse(TanlForm& page, const QString& time, qint64 index) {
   if (page.isFloating()) {
     page.ShowMouse(time, index);
-    return;
+  } else {
+    panels_.ShowMouse(time, index);
   }
-  timePanel_->setText(time);
-  indexPanel_->setText(QString::number(index));
 }
 
 void TAnalyserForm::StartCapture() {
   if (Capturing()) return;
   TanlForm* page = active_ ? active_.data() : NewPage();
-  page->Capacity = sizeBuffer_;
   // The box would come from the worker otherwise.
   if (!RequirePrinterPort(session_)) {
     session_.runAnalyserForm.Close();
     return;
   }
   auto captured = std::make_shared<Recording>();
-  const std::uint32_t capacity = page->Capacity;
+  const std::uint32_t capacity = sizeBuffer_;
   QPointer<TanlForm> target(page);
   UiThread* ui = session_.MainThread();
   if (!ui) {
@@ -484,10 +475,7 @@ void TAnalyserForm::CaptureFinished(QPointer<TanlForm> page, const std::shared_p
 }
 
 bool TAnalyserForm::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) {
-    main_.BindFileCommands(*this);
-    main_.MergeMenus({editMenu_, viewMenu_, analyserMenu_});
-  }
+  if (event->type() == QEvent::WindowActivate) BindToMainWindow();
   return QMainWindow::event(event);
 }
 

@@ -18,7 +18,6 @@
 #include "shell/DocumentWindow.h"
 
 class QAction;
-class QLabel;
 class QMenu;
 
 namespace tormix {
@@ -39,7 +38,6 @@ class TAnalyserForm : public QMainWindow, public DocumentWindow {
  public:
   static constexpr const char* kCaption = "Analyser";
   static constexpr const char* kWindowValue = "AnalyserWindow";
-  static constexpr int kDefaultSplitterPos = 200;
 
   TAnalyserForm(Session& session, TMainForm& main);
   // Writes the settings; waits for a capture still running (pressing the Stop Button where
@@ -107,6 +105,9 @@ class TAnalyserForm : public QMainWindow, public DocumentWindow {
   void BuildActions();
   void BuildMenus();
   void BuildStatusBar();
+  // This window (or a floating page of it) was activated: the main window's File commands
+  // and menus become its own.
+  void BindToMainWindow();
   void Connect(TanlForm& page);
   void SetActive(TanlForm* page);
   void PageActivated(TanlForm& page);
@@ -123,7 +124,7 @@ class TAnalyserForm : public QMainWindow, public DocumentWindow {
   Session& session_;
   TMainForm& main_;
   std::uint32_t sizeBuffer_ = 0;
-  int splitterPos_ = kDefaultSplitterPos;
+  int splitterPos_ = TanlForm::kMonitorWidth;
   std::vector<TanlForm*> pages_;
   QPointer<TanlForm> active_;
   TRunAnlForm* runForm_ = nullptr;
@@ -134,8 +135,7 @@ class TAnalyserForm : public QMainWindow, public DocumentWindow {
   QMenu* viewMenu_ = nullptr;
   QMenu* analyserMenu_ = nullptr;
   QMenu* popupMenu_ = nullptr;
-  QLabel* timePanel_ = nullptr;
-  QLabel* indexPanel_ = nullptr;
+  StatusPanels panels_;
   std::thread capture_;
 };
 

@@ -21,8 +21,7 @@ void TAnalyserScrollBar::Follow() {
   // The thumb's start runs to the last position from which a whole page still fits.
   setPageStep(state.pageStep);
   setMaximum(AnalyserView::kScrollRange - state.pageStep + 1);
-  setValue(state.position);
-  setSliderPosition(state.position);
+  setValue(state.position);  // the thumb too
 }
 
 // Runs while the bar is at the action's own new position, before it takes it: the view's

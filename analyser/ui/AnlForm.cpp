@@ -70,16 +70,24 @@ class TracePanel : public QWidget {
 
 }  // namespace
 
-QLabel* AddStatusPanels(QStatusBar& bar) {
-  QLabel* first = nullptr;
-  for (const char* name : {"TimePanel", "IndexPanel", "Panel3"}) {
+StatusPanels AddStatusPanels(QStatusBar& bar) {
+  const auto add = [&bar](const char* name) {
     auto* panel = new QLabel(&bar);
     panel->setObjectName(QString::fromLatin1(name));
     panel->setFixedWidth(70);
     bar.addWidget(panel);
-    if (!first) first = panel;
-  }
-  return first;
+    return panel;
+  };
+  StatusPanels panels;
+  panels.time = add("TimePanel");
+  panels.index = add("IndexPanel");
+  add("Panel3");
+  return panels;
+}
+
+void StatusPanels::ShowMouse(const QString& timeText, qint64 event) const {
+  time->setText(timeText);
+  index->setText(QString::number(event));
 }
 
 TanlForm::TanlForm(Session& session, QWidget* parent)
@@ -152,8 +160,7 @@ TanlForm::TanlForm(Session& session, QWidget* parent)
   statusBar_ = new QStatusBar(body);
   statusBar_->setObjectName(QStringLiteral("StatusBar1"));
   statusBar_->setSizeGripEnabled(false);
-  timePanel_ = AddStatusPanels(*statusBar_);
-  indexPanel_ = statusBar_->findChild<QLabel*>(QStringLiteral("IndexPanel"));
+  panels_ = AddStatusPanels(*statusBar_);
   statusBar_->hide();
   column->addWidget(statusBar_);
   setWidget(body);
@@ -198,10 +205,7 @@ void TanlForm::ChooseLine(int line, bool go) {
   if (go) control_->GoToSelection();
 }
 
-void TanlForm::ShowMouse(const QString& time, qint64 index) {
-  timePanel_->setText(time);
-  indexPanel_->setText(QString::number(index));
-}
+void TanlForm::ShowMouse(const QString& time, qint64 index) { panels_.ShowMouse(time, index); }
 
 int TanlForm::MonitorWidth() const { return splitter_->sizes().value(1, kMonitorWidth); }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDockWidget>
-#include <cstdint>
 #include <memory>
 
 #include "analyser/MonitorPanel.h"
@@ -18,9 +17,15 @@ class TAnalyser;
 class TAnalyserScrollBar;
 class TMonitorListView;
 
-// The three 70-pixel panels of an analyser status bar: "TimePanel" (returned), "IndexPanel"
-// and a third.
-QLabel* AddStatusPanels(QStatusBar& bar);
+// The three 70-pixel panels of an analyser status bar: "TimePanel" and "IndexPanel", which
+// show the mouse's time and event, and a third.
+struct StatusPanels {
+  QLabel* time = nullptr;
+  QLabel* index = nullptr;
+
+  void ShowMouse(const QString& timeText, qint64 event) const;
+};
+StatusPanels AddStatusPanels(QStatusBar& bar);
 
 // One analyser page ("Analyser"), a dock of the analyser window: the display control with
 // the channel names and the overview strip around it, the zoom buttons and the scroll bar
@@ -44,9 +49,6 @@ class TanlForm : public QDockWidget {
   Recording& Events() { return recording_->Events(); }
   QStatusBar& StatusBar1() const { return *statusBar_; }
   QSplitter& Splitter1() const { return *splitter_; }
-
-  // The events the next capture may take.
-  std::uint32_t Capacity = 0;
 
   // The page's caption: the file name without folder and extension.
   void ShowCaption();
@@ -82,8 +84,7 @@ class TanlForm : public QDockWidget {
   TAnalyserScrollBar* scrollBar_ = nullptr;
   TMonitorListView* list_ = nullptr;
   QStatusBar* statusBar_ = nullptr;
-  QLabel* timePanel_ = nullptr;
-  QLabel* indexPanel_ = nullptr;
+  StatusPanels panels_;
 };
 
 }  // namespace tormix

@@ -45,7 +45,6 @@ TChangeSampleForm::TChangeSampleForm(QWidget* parent) : QDialog(parent) {
 bool TChangeSampleForm::Execute(const Recording& recording, std::uint32_t event) {
   event_ = event;
   const std::uint64_t end = recording.TimeOf(recording.SampleTimes().at(event));
-  const std::uint64_t start = event == 0 ? end : recording.TimeOf(recording.SampleTimes()[event - 1]);
   const std::string place = " Sample No: " + std::to_string(event) + "\r Time Position: " +
                             FormatTime(static_cast<std::int64_t>(std::min<std::uint64_t>(end, INT64_MAX))).text;
   place_->setText(MessageBoxText(place));
@@ -55,8 +54,8 @@ bool TChangeSampleForm::Execute(const Recording& recording, std::uint32_t event)
     box.setText(ToQString(recording.InputName(static_cast<std::size_t>(k))));
     box.setChecked((value & (0x80 >> k)) != 0);
   }
-  // The previous event's end can lie after this one's in a loaded file: 0, not a wrap.
-  width_->setText(QString::number(end > start ? end - start : 0));
+  // 0 for the first event; ClocksOf is 0, not a wrap, where a loaded file's times go back.
+  width_->setText(QString::number(event == 0 ? 0 : recording.TimeOf(recording.ClocksOf(event))));
   marker_->setText(ToQString(MarkerText(recording.SampleMarkers()[event])));
   return exec() == QDialog::Accepted;
 }

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "analyser/Markers.h"
+#include "shell/QtText.h"
 
 namespace tormix {
 
@@ -30,11 +31,9 @@ TFindMarkerForm::TFindMarkerForm(Session& session, QWidget* parent) : QDialog(pa
 }
 
 void TFindMarkerForm::Apply() {
-  QString text = markers_->currentText();
-  const auto marker = MarkerFromText(text.toLatin1().toStdString());
+  const auto marker = MarkerFromText(markers_->currentText().toLatin1().toStdString());
   if (!marker) return;
-  if (text.size() < 2) text += QLatin1Char(' ');
-  markers_->insertItem(0, text);
+  markers_->insertItem(0, ToQString(MarkerText(*marker)));
   markers_->setCurrentIndex(0);
   session_.MarkerToFind = *marker;
 }

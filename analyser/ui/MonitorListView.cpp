@@ -44,6 +44,15 @@ void TMonitorListView::Refresh() {
   model_.setStringList(lines);
 }
 
+void TMonitorListView::AppendLine(const std::string& line) {
+  panel_.AppendLine(line);
+  // One row more, not the whole list again: a script may add thousands, one at a time.
+  const int row = model_.rowCount();
+  const QSignalBlocker quiet(selectionModel());
+  model_.insertRows(row, 1);
+  model_.setData(model_.index(row), ToQString(line));
+}
+
 void TMonitorListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QListView::currentChanged(current, previous);
   if (current.isValid()) emit LineChosen(current.row(), false);

@@ -2,7 +2,6 @@
 
 #include <QListView>
 #include <QStringListModel>
-#include <functional>
 #include <string>
 
 #include "analyser/MonitorPanel.h"
@@ -20,10 +19,11 @@ class TMonitorListView : public QListView {
  public:
   TMonitorListView(Session& session, MonitorPanel& panel, QWidget* parent = nullptr);
 
-  // Shows the panel's lines again (after a run, a clear, a script's line).
+  // Shows the panel's lines again (after a run or a load).
   void Refresh();
-
-
+  // A script's line, added to the panel and shown below the others; it selects nothing.
+  void AppendLine(const std::string& line);
+  // The popup's "Clear List" and "Save" (the lines to a text file the user names).
   void ClearList();
   void SaveList();
 

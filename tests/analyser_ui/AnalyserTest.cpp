@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "analyser/ui/AnalyserScrollBar.h"
+#include "analyser/ui/ChangeSampleForm.h"
 #include "analyser/ui/FindMarkerForm.h"
 #include "tests/support/gui/GuiTest.h"
 
@@ -229,6 +230,25 @@ TEST_F(AnalyserControl, EditsEventsAndMarkers) {
   EXPECT_EQ(recording_.SampleCount(), 89u);
   EXPECT_FALSE(view().Selected());
   EXPECT_EQ(view().ViewWidth(), 90'000);  // the cut is the span from event 0's end to event 10's
+}
+
+// "Width, ns": 0 for the first event, and 0 rather than a wrapped count where a loaded
+// file's times go back.
+TEST_F(AnalyserControl, ChangeSampleShowsEachEventsWidth) {
+  Recording loaded(1000);
+  loaded.SetEvents({0x00, 0x80, 0x00}, {5, 3, 8});
+  TChangeSampleForm form;
+  const char* expected[] = {"0", "0", "5000"};
+  for (std::uint32_t event = 0; event < 3; ++event) {
+    SCOPED_TRACE(event);
+    std::string width;
+    fixtures::WhenModalShows([&width](QWidget& modal) {
+      width = fixtures::Child<QLineEdit>(modal, "WidthEdit").text().toStdString();
+      static_cast<QDialog&>(modal).reject();
+    });
+    EXPECT_FALSE(form.Execute(loaded, event));
+    EXPECT_EQ(width, expected[event]);
+  }
 }
 
 TEST_F(AnalyserControl, PropertiesShowTheRecordingAndEditItsTexts) {

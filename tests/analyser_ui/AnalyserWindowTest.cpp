@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 
@@ -202,7 +201,7 @@ TEST_F(AnalyserWindowTest, TheMonitorListSelectsTheEventsOfTheLineClickedAndADou
     const std::int64_t before = view.EventTime(std::max<std::int64_t>(std::int64_t{expected.first} - 1, 0));
     EXPECT_EQ(view.ViewStart(), std::min(before, view.TotalTime() - view.ViewWidth()));
   }
-  // The keyboard moves to the next line and selects it.
+  // The keyboard moves to another line and selects it.
   list.setFocus();
   QTest::keyClick(&list, Qt::Key_Up);
   EXPECT_EQ(view.SelEnd(), page.Monitor().LineSelection(2, page.Events())->last);
@@ -223,6 +222,8 @@ TEST_F(AnalyserWindowTest, TheMonitorListSelectsTheEventsOfTheLineClickedAndADou
   // A script's line selects nothing; "Clear List" empties the list.
   Window().AddListLine("from a script");
   ASSERT_EQ(list.model()->rowCount(), 6);
+  EXPECT_EQ(Lines(page).back(), "from a script");
+  EXPECT_EQ(page.Monitor().Lines().back(), "from a script");
   page.Analyser1().Deselect();
   list.setCurrentIndex(list.model()->index(5, 0));
   EXPECT_FALSE(view.Selected());
@@ -298,23 +299,29 @@ TEST_F(AnalyserWindowTest, TheCaptionShowsModifiedUntilTheSaveAndSaveAsOntoAFile
 }
 
 TEST_F(AnalyserWindowTest, SettingsWrittenAtExitAreReadAtTheNextStart) {
-  // Absent, the defaults are written; an "AnalyserWindow" of another size is ignored.
-  settings().Write(Hive::CurrentUser, kSettingsKey, TAnalyserForm::kWindowValue, std::vector<std::uint8_t>(12, 0));
+  // Absent, the defaults are written; an "AnalyserWindow" of another size is ignored (a
+  // rectangle with four bytes more, which would place the window if it were read).
+  RegistryBinary longer = EncodeWindowBounds({10, 20, 610, 320});
+  longer.resize(longer.size() + 4);
+  settings().Write(Hive::CurrentUser, kSettingsKey, TAnalyserForm::kWindowValue, longer);
   const QRect designed = Window().geometry();
+  EXPECT_EQ(designed.size(), QSize(900, 420));
   EXPECT_EQ(Window().SizeBuffer(), 64000u);
   EXPECT_EQ(Window().SplitterPos(), 200);
-  Window().SetSizeBuffer(5000);
+  // Smaller than the 101 events of the bench's read, so the capture below shows it.
+  Window().SetSizeBuffer(20);
   Window().setGeometry(40, 50, 700, 300);
   Restart();
   RegistrySection section(settings(), Hive::CurrentUser, kSection);
-  EXPECT_EQ(section.ReadInteger("SizeBuffer", 0), 5000);
+  EXPECT_EQ(section.ReadInteger("SizeBuffer", 0), 20);
   EXPECT_EQ(section.ReadInteger("SplitterPos", 0), 200);
   EXPECT_NE(designed, QRect(40, 50, 700, 300));
 
-  EXPECT_EQ(Window().SizeBuffer(), 5000u);
+  EXPECT_EQ(Window().SizeBuffer(), 20u);
   EXPECT_EQ(Window().geometry(), QRect(40, 50, 700, 300));
-  // The next capture takes it.
-  EXPECT_EQ(Window().NewPage()->Capacity, 5000u);
+  // The next capture takes it: the buffer fills (one slot is the run in progress).
+  RunFromTheDialog();
+  EXPECT_EQ(Active().Events().SampleCount(), 19u);
 }
 
 TEST_F(AnalyserWindowTest, AfterTheLastPageClosedNoActionActsOnAFreedPage) {
