@@ -28,8 +28,9 @@ struct BusTargetSetup {
 };
 
 // "i2c FILE" or "microwire ADDRESSBITS WORDBITS FILE", FILE taken from `baseDirectory` when
-// relative; throws std::invalid_argument saying what is wrong.
-BusTargetSetup ParseBusTarget(std::string_view value, const std::string& baseDirectory);
+// relative, in place of `setup`'s bus, memory and script (its rate and log stay); throws
+// std::invalid_argument saying what is wrong.
+BusTargetSetup ParseBusTarget(std::string_view value, const std::string& baseDirectory, BusTargetSetup setup = {});
 // "10000", "100kHz", "1MHz": a bit clock in Hz; throws std::invalid_argument.
 std::uint32_t ParseBitRate(std::string_view value);
 // The adapter key the target sits in.
