@@ -142,7 +142,6 @@ const AdapterRow* BenchBackend::TargetAdapter(const AdapterRow& chosen) {
   } catch (const std::invalid_argument& error) {
     throw PlatformFault(where + ": " + error.what());
   }
-  stopMargin_ = BusTargetSetup::kStopMargin;
   return own;
 }
 
@@ -159,9 +158,10 @@ void BenchBackend::PlugBaseUnit(const AdapterRow& adapter, const ChipModelRow* p
   const bool holdsSocket = !box_;
   std::vector<StopPress> presses = profile_.stopPresses;
   // With nothing else to end a capture, the Stop Button goes down when the source ends:
-  // two bus accesses later, so that a capture samples the source's last change.
+  // two bus accesses later, so that a capture samples the source's last change, or a
+  // target system's margin after its script.
   if (source_ && presses.empty() && profile_.stopButtonLine == 0) {
-    presses.push_back({StopPress::Clock::SourceEnd, stopMargin_ ? stopMargin_ : 2 * profile_.pc.busCost});
+    presses.push_back({StopPress::Clock::SourceEnd, targetReport_ ? BusTargetSetup::kStopMargin : 2 * profile_.pc.busCost});
   }
   baseUnit_ = std::make_unique<BaseUnit>(adapter, faults_, StopButton(std::move(presses), &pc_.Clock(), playback_),
                                          TraceSetup(adapterPort_->Name(), holdsSocket));
