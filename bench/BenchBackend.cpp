@@ -120,8 +120,7 @@ const AdapterRow* BenchBackend::SourceAdapter(const AdapterRow& chosen) {
 
 const AdapterRow* BenchBackend::TargetAdapter(const AdapterRow& chosen) {
   const std::string where = profile_.targetLine ? profile_.Where(profile_.targetLine) : std::string("target system");
-  const AdapterRow* own = FindAdapter(BusTargetAdapter(profile_.busTarget));
-  if (!own) throw std::logic_error("the bench has no adapter for a target system on " + profile_.busTarget.bus);
+  const AdapterRow* own = &BusTargetAdapter(profile_.busTarget);
   if (!profile_.signalSource.empty()) throw PlatformFault(where + ": a target system and a signal source both want the socket");
   if (profile_.adapterLine != 0 && &chosen != own) {
     throw PlatformFault(where + ": the target system hangs on the " + std::string(own->key) + " adapter, not on " + profile_.adapter);

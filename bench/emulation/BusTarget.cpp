@@ -11,6 +11,7 @@
 #include "bench/emulation/BusTargetMaster.h"
 #include "bench/emulation/I2cTargetMaster.h"
 #include "bench/emulation/MicrowireTargetMaster.h"
+#include "bench/emulation/TargetAdapters.h"
 
 namespace tormix::bench {
 
@@ -51,8 +52,7 @@ BusTargetSetup ParseBusTarget(std::string_view value, const std::string& baseDir
     setup.bus = "microwire";
     setup.addressBits = SmallNumber(words[1], "a count of address bits");
     setup.wordBits = SmallNumber(words[2], "a word length");
-    if (setup.addressBits < 2 || setup.addressBits > 16) throw std::invalid_argument("a Microwire memory has 2 to 16 address bits");
-    if (setup.wordBits != 8 && setup.wordBits != 16) throw std::invalid_argument("a Microwire memory has 8-bit or 16-bit words");
+    MicrowireTargetMaster::CheckMemory(setup.addressBits, setup.wordBits);
   } else {
     throw std::invalid_argument("expected \"i2c FILE\" or \"microwire ADDRESSBITS WORDBITS FILE\"");
   }
@@ -77,8 +77,8 @@ std::uint32_t ParseBitRate(std::string_view value) {
   return static_cast<std::uint32_t>(number * scale);
 }
 
-std::string_view BusTargetAdapter(const BusTargetSetup& setup) {
-  return setup.bus == "i2c" ? "i2c-target" : "microwire-target";
+const AdapterRow& BusTargetAdapter(const BusTargetSetup& setup) {
+  return setup.bus == "i2c" ? kI2cTargetAdapter : kMicrowireTargetAdapter;
 }
 
 BusTarget MakeBusTarget(const BusTargetSetup& setup, std::shared_ptr<SourcePlayback> playback) {

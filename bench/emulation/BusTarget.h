@@ -11,6 +11,8 @@
 
 namespace tormix::bench {
 
+struct AdapterRow;
+
 // The target system a bench profile puts on the emulator's bus: which bus, the memory's
 // address and word bits for Microwire, the script file, the bit clock and where its report
 // goes. Empty `bus`: none.
@@ -33,8 +35,8 @@ struct BusTargetSetup {
 BusTargetSetup ParseBusTarget(std::string_view value, const std::string& baseDirectory, BusTargetSetup setup = {});
 // "10000", "100kHz", "1MHz": a bit clock in Hz; throws std::invalid_argument.
 std::uint32_t ParseBitRate(std::string_view value);
-// The adapter key the target sits in.
-std::string_view BusTargetAdapter(const BusTargetSetup& setup);
+// The adapter the target sits in.
+const AdapterRow& BusTargetAdapter(const BusTargetSetup& setup);
 
 // The master of `setup`, playing its script (read now; std::invalid_argument for a file
 // that cannot be read or a line that is wrong) into `report`.
