@@ -120,8 +120,7 @@ const AdapterRow* BenchBackend::SourceAdapter(const AdapterRow& chosen) {
 
 const AdapterRow* BenchBackend::TargetAdapter(const AdapterRow& chosen) {
   const std::string where = profile_.targetLine ? profile_.Where(profile_.targetLine) : std::string("target system");
-  const AdapterRow* own = FindAdapter(BusTargetAdapter(profile_.busTarget));
-  if (!own) throw std::logic_error("the bench has no adapter for a target system on " + profile_.busTarget.bus);
+  const AdapterRow* own = &BusTargetAdapter(profile_.busTarget);
   if (!profile_.signalSource.empty()) throw PlatformFault(where + ": a target system and a signal source both want the socket");
   if (profile_.adapterLine != 0 && &chosen != own) {
     throw PlatformFault(where + ": the target system hangs on the " + std::string(own->key) + " adapter, not on " + profile_.adapter);
@@ -142,7 +141,6 @@ const AdapterRow* BenchBackend::TargetAdapter(const AdapterRow& chosen) {
   } catch (const std::invalid_argument& error) {
     throw PlatformFault(where + ": " + error.what());
   }
-  stopMargin_ = BusTargetSetup::kStopMargin;
   return own;
 }
 
@@ -159,9 +157,10 @@ void BenchBackend::PlugBaseUnit(const AdapterRow& adapter, const ChipModelRow* p
   const bool holdsSocket = !box_;
   std::vector<StopPress> presses = profile_.stopPresses;
   // With nothing else to end a capture, the Stop Button goes down when the source ends:
-  // two bus accesses later, so that a capture samples the source's last change.
+  // two bus accesses later, so that a capture samples the source's last change, or a
+  // target system's margin after its script.
   if (source_ && presses.empty() && profile_.stopButtonLine == 0) {
-    presses.push_back({StopPress::Clock::SourceEnd, stopMargin_ ? stopMargin_ : 2 * profile_.pc.busCost});
+    presses.push_back({StopPress::Clock::SourceEnd, targetReport_ ? BusTargetSetup::kStopMargin : 2 * profile_.pc.busCost});
   }
   baseUnit_ = std::make_unique<BaseUnit>(adapter, faults_, StopButton(std::move(presses), &pc_.Clock(), playback_),
                                          TraceSetup(adapterPort_->Name(), holdsSocket));

@@ -97,7 +97,6 @@ class BenchBackend : public Backend, private StopButtonControl {
   std::vector<std::unique_ptr<SerialLineTrace>> serialTraces_;  // after the trace: they go first
   std::shared_ptr<SourcePlayback> playback_;
   std::unique_ptr<Target> source_;  // a signal source or a target system, until it goes into the socket
-  simpc::VirtualTime stopMargin_ = 0;  // after the source's end, when nothing else presses the button
   std::shared_ptr<TargetReport> targetReport_;
   std::unique_ptr<BaseUnit> baseUnit_;
   simpc::PrinterPort* adapterPort_ = nullptr;

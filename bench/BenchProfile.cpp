@@ -12,6 +12,7 @@
 
 #include "platform/PlatformFault.h"
 #include "platform/simpc/CmosClock.h"
+#include "bench/TextWords.h"
 #include "bench/TimeText.h"
 #include "bench/adapter/PlugInAdapters.h"
 #include "bench/emulation/BusTarget.h"
@@ -28,20 +29,6 @@ std::string_view Trim(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(" \t\r");
   return text.substr(first, last - first + 1);
-}
-
-std::vector<std::string_view> Words(std::string_view text) {
-  std::vector<std::string_view> words;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const auto start = text.find_first_not_of(" \t", at);
-    if (start == std::string_view::npos) break;
-    auto end = text.find_first_of(" \t", start);
-    if (end == std::string_view::npos) end = text.size();
-    words.push_back(text.substr(start, end - start));
-    at = end;
-  }
-  return words;
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
@@ -351,11 +338,7 @@ BenchProfile ParseBenchProfile(std::string_view text, const std::string& source,
       } else if (key == "target" || key == "target-rate" || key == "target-log") {
         try {
           if (key == "target") {
-            const std::uint32_t rate = profile.busTarget.rate;
-            const std::string log = profile.busTarget.log;
-            profile.busTarget = ParseBusTarget(value, baseDirectory);
-            profile.busTarget.rate = rate;
-            profile.busTarget.log = log;
+            profile.busTarget = ParseBusTarget(value, baseDirectory, profile.busTarget);
             profile.targetLine = line;
           } else if (key == "target-rate") {
             profile.busTarget.rate = ParseBitRate(value);

@@ -14,6 +14,7 @@
 #include "platform/ProcessControl.h"
 #include "platform/ServiceManager.h"
 #include "platform/SerialPorts.h"
+#include "platform/StopButtonControl.h"
 
 namespace tormix {
 
@@ -48,15 +49,6 @@ struct PortsInUse {
   std::uint16_t printerBase = 0;
   std::string comPort;
   std::uint16_t comBase = 0;
-};
-
-// The analyser adapter's Stop Button as the program can press it: an ability only a
-// simulated bench has; on real hardware only a finger on the button presses it.
-class StopButtonControl {
- public:
-  virtual ~StopButtonControl() = default;
-  // Presses the button once, from any thread; it comes up again by itself.
-  virtual void PressStopButton() = 0;
 };
 
 // One run's view of the PC: chosen once at start-up and handed down as interfaces, so

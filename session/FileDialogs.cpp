@@ -17,8 +17,7 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   }
 }
 
-}  // namespace
-
+// The extension the chosen filter gives a name typed without one.
 std::string DefaultExtension(const std::string& filter, int filterIndex) {
   const std::vector<std::string> parts = Split(filter, '|');
   const auto patterns = static_cast<std::size_t>(2 * filterIndex - 1);
@@ -27,6 +26,8 @@ std::string DefaultExtension(const std::string& filter, int filterIndex) {
   if (pattern.rfind("*.", 0) != 0 || pattern.find_first_of("*?;", 2) != std::string::npos) return {};
   return pattern.substr(2);
 }
+
+}  // namespace
 
 std::string ChosenSaveName(const FileDialogAnswer& answer, const std::string& filter) {
   if (answer.fileName.empty()) return {};

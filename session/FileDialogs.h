@@ -22,12 +22,9 @@ struct FileDialogAnswer {
   bool readOnly = false;
 };
 
-// The extension the chosen filter gives a name typed without one: "hex" for "*.hex", none
-// for "*.*" or a list of patterns.
-std::string DefaultExtension(const std::string& filter, int filterIndex);
-
-// The name a save dialog's answer stands for: the chosen filter's default extension added
-// to a name that has none; empty when cancelled.
+// The name a save dialog's answer stands for: the chosen filter's default extension ("hex"
+// for "*.hex", none for "*.*" or a list of patterns) added to a name that has none; empty
+// when cancelled.
 std::string ChosenSaveName(const FileDialogAnswer& answer, const std::string& filter);
 
 }  // namespace tormix

@@ -37,7 +37,8 @@ class StopButton {
   void PressNow() { manual_->requested.store(true); }
 
   bool Pressed(simpc::VirtualTime now) const {
-    if (manual_->requested.exchange(false)) manual_->downAt.store(now);
+    // Looked at on every port access: a plain load, and the exchange only once it is set.
+    if (manual_->requested.load(std::memory_order_relaxed) && manual_->requested.exchange(false)) manual_->downAt.store(now);
     const simpc::VirtualTime down = manual_->downAt.load();
     if (down != kNotPressed && now >= down && now - down < StopPress::kDefaultLength) return true;
     for (const StopPress& press : presses_) {

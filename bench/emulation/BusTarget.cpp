@@ -7,30 +7,31 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench/TextWords.h"
+#include "bench/emulation/BusTargetMaster.h"
 #include "bench/emulation/I2cTargetMaster.h"
 #include "bench/emulation/MicrowireTargetMaster.h"
+#include "bench/emulation/TargetAdapters.h"
 
 namespace tormix::bench {
 
 namespace {
 
-std::vector<std::string> Words(std::string_view text) {
-  std::vector<std::string> words;
-  std::istringstream in{std::string(text)};
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
-
-int SmallNumber(const std::string& word, const char* what) {
+int SmallNumber(std::string_view word, const char* what) {
   int value = 0;
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
   if (error != std::errc() || end != word.data() + word.size()) {
-    throw std::invalid_argument("\"" + word + "\" is not " + what);
+    throw std::invalid_argument("\"" + std::string(word) + "\" is not " + what);
   }
   return value;
 }
 
 std::string ReadScript(const std::string& path) {
+  std::error_code error;
+  // A folder opens as an empty stream, which would read as a script that does nothing.
+  if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
+    throw std::invalid_argument("cannot read the target's script " + path + ": it is not a file");
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::invalid_argument("cannot read the target's script " + path);
   std::ostringstream text;
@@ -41,17 +42,17 @@ std::string ReadScript(const std::string& path) {
 
 }  // namespace
 
-BusTargetSetup ParseBusTarget(std::string_view value, const std::string& baseDirectory) {
+BusTargetSetup ParseBusTarget(std::string_view value, const std::string& baseDirectory, BusTargetSetup setup) {
   const auto words = Words(value);
-  BusTargetSetup setup;
   if (words.size() == 2 && words[0] == "i2c") {
     setup.bus = "i2c";
+    setup.addressBits = 0;
+    setup.wordBits = 0;
   } else if (words.size() == 4 && words[0] == "microwire") {
     setup.bus = "microwire";
     setup.addressBits = SmallNumber(words[1], "a count of address bits");
     setup.wordBits = SmallNumber(words[2], "a word length");
-    if (setup.addressBits < 2 || setup.addressBits > 16) throw std::invalid_argument("a Microwire memory has 2 to 16 address bits");
-    if (setup.wordBits != 8 && setup.wordBits != 16) throw std::invalid_argument("a Microwire memory has 8-bit or 16-bit words");
+    MicrowireTargetMaster::CheckMemory(setup.addressBits, setup.wordBits);
   } else {
     throw std::invalid_argument("expected \"i2c FILE\" or \"microwire ADDRESSBITS WORDBITS FILE\"");
   }
@@ -69,14 +70,15 @@ std::uint32_t ParseBitRate(std::string_view value) {
   if (unit.empty() || unit == "Hz") scale = 1;
   if (unit == "kHz") scale = 1'000;
   if (unit == "MHz") scale = 1'000'000;
-  if (error != std::errc() || scale == 0 || number == 0 || number * scale > 250'000'000) {
+  // Compared before it is scaled, so that no product wraps round into the range.
+  if (error != std::errc() || scale == 0 || number == 0 || number > BusTargetMaster::kFastestRate / scale) {
     throw std::invalid_argument("\"" + std::string(value) + "\" is not a bit clock from 1 Hz to 250 MHz (such as 10000 or 100kHz)");
   }
   return static_cast<std::uint32_t>(number * scale);
 }
 
-std::string_view BusTargetAdapter(const BusTargetSetup& setup) {
-  return setup.bus == "i2c" ? "i2c-target" : "microwire-target";
+const AdapterRow& BusTargetAdapter(const BusTargetSetup& setup) {
+  return setup.bus == "i2c" ? kI2cTargetAdapter : kMicrowireTargetAdapter;
 }
 
 BusTarget MakeBusTarget(const BusTargetSetup& setup, std::shared_ptr<SourcePlayback> playback) {

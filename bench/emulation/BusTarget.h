@@ -11,6 +11,8 @@
 
 namespace tormix::bench {
 
+struct AdapterRow;
+
 // The target system a bench profile puts on the emulator's bus: which bus, the memory's
 // address and word bits for Microwire, the script file, the bit clock and where its report
 // goes. Empty `bus`: none.
@@ -28,12 +30,13 @@ struct BusTargetSetup {
 };
 
 // "i2c FILE" or "microwire ADDRESSBITS WORDBITS FILE", FILE taken from `baseDirectory` when
-// relative; throws std::invalid_argument saying what is wrong.
-BusTargetSetup ParseBusTarget(std::string_view value, const std::string& baseDirectory);
+// relative, in place of `setup`'s bus, memory and script (its rate and log stay); throws
+// std::invalid_argument saying what is wrong.
+BusTargetSetup ParseBusTarget(std::string_view value, const std::string& baseDirectory, BusTargetSetup setup = {});
 // "10000", "100kHz", "1MHz": a bit clock in Hz; throws std::invalid_argument.
 std::uint32_t ParseBitRate(std::string_view value);
-// The adapter key the target sits in.
-std::string_view BusTargetAdapter(const BusTargetSetup& setup);
+// The adapter the target sits in.
+const AdapterRow& BusTargetAdapter(const BusTargetSetup& setup);
 
 // The master of `setup`, playing its script (read now; std::invalid_argument for a file
 // that cannot be read or a line that is wrong) into `report`.

@@ -7,8 +7,8 @@ namespace tormix::bench {
 BusTargetMaster::BusTargetMaster(std::uint32_t rateHz, std::shared_ptr<TargetReport> report,
                                  std::shared_ptr<SourcePlayback> playback)
     : report_(std::move(report)), playback_(std::move(playback)) {
-  if (rateHz == 0 || rateHz > 250'000'000) throw std::invalid_argument("the target's bit clock runs at 1 Hz to 250 MHz");
-  quarter_ = 250'000'000 / rateHz;
+  if (rateHz == 0 || rateHz > kFastestRate) throw std::invalid_argument("the target's bit clock runs at 1 Hz to 250 MHz");
+  quarter_ = kFastestRate / rateHz;
 }
 
 void BusTargetMaster::Inserted(Socket& socket) {

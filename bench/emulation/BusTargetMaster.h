@@ -24,6 +24,9 @@ class BusTargetMaster : public Target {
   void LineChanged(LineId, bool, simpc::VirtualTime) override {}
   void Advance(simpc::VirtualTime now) override;
 
+  // The fastest bit clock: a quarter period of 1 ns.
+  static constexpr std::uint32_t kFastestRate = 250'000'000;
+
  protected:
   // `rateHz`: the bit clock (SCL or SK).
   BusTargetMaster(std::uint32_t rateHz, std::shared_ptr<TargetReport> report, std::shared_ptr<SourcePlayback> playback);

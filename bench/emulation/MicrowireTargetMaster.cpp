@@ -11,6 +11,10 @@ MicrowireTargetMaster::MicrowireTargetMaster(std::vector<MicrowireCommand> scrip
                                              std::shared_ptr<SourcePlayback> playback)
     : BusTargetMaster(rateHz, std::move(report), std::move(playback)), script_(std::move(script)),
       addressBits_(addressBits), wordBits_(wordBits) {
+  CheckMemory(addressBits, wordBits);
+}
+
+void MicrowireTargetMaster::CheckMemory(int addressBits, int wordBits) {
   if (addressBits < 2 || addressBits > 16) throw std::invalid_argument("a Microwire memory has 2 to 16 address bits");
   if (wordBits != 8 && wordBits != 16) throw std::invalid_argument("a Microwire memory has 8-bit or 16-bit words");
 }

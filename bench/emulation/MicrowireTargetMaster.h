@@ -20,6 +20,10 @@ class MicrowireTargetMaster final : public BusTargetMaster {
 
   static constexpr simpc::VirtualTime kPollLimit = 10'000'000;  // 10 ms
 
+  // Throws std::invalid_argument for a memory no Microwire part has: 2 to 16 address bits,
+  // words of 8 or 16 bits.
+  static void CheckMemory(int addressBits, int wordBits);
+
  private:
   enum class Op : std::uint8_t { CsLow, CsHigh, SkLow, SkHigh, DiLow, DiHigh, Hold, SampleDo, PollDo };
 

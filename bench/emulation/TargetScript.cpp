@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/TextWords.h"
+
 namespace tormix::bench {
 
 namespace {
@@ -20,21 +22,8 @@ std::vector<std::string_view> Lines(std::string_view text) {
   return lines;
 }
 
-std::vector<std::string> Words(std::string_view line) {
-  const auto comment = line.find('#');
-  if (comment != std::string_view::npos) line = line.substr(0, comment);
-  std::vector<std::string> words;
-  std::size_t at = 0;
-  while (at < line.size()) {
-    const auto start = line.find_first_not_of(" \t\r", at);
-    if (start == std::string_view::npos) break;
-    auto end = line.find_first_of(" \t\r", start);
-    if (end == std::string_view::npos) end = line.size();
-    words.emplace_back(line.substr(start, end - start));
-    at = end;
-  }
-  return words;
-}
+// The words of a script line, up to a '#' that begins a comment.
+std::vector<std::string_view> LineWords(std::string_view line) { return Words(line.substr(0, line.find('#'))); }
 
 [[noreturn]] void Refuse(std::size_t line, const std::string& what) {
   throw std::invalid_argument("line " + std::to_string(line) + ": " + what);
@@ -51,7 +40,7 @@ std::uint64_t Number(std::string_view word, int base, std::uint64_t largest, std
 
 constexpr simpc::VirtualTime kMillisecond = 1'000'000;
 
-simpc::VirtualTime WaitOf(const std::vector<std::string>& words, std::size_t at, std::size_t line) {
+simpc::VirtualTime WaitOf(const std::vector<std::string_view>& words, std::size_t at, std::size_t line) {
   if (at + 1 >= words.size()) Refuse(line, "wait needs its milliseconds");
   return Number(words[at + 1], 10, 3'600'000, line, "a wait in milliseconds") * kMillisecond;
 }
@@ -63,10 +52,10 @@ std::vector<I2cScriptLine> ParseI2cScript(std::string_view text) {
   std::size_t number = 0;
   for (std::string_view line : Lines(text)) {
     ++number;
-    const auto words = Words(line);
+    const auto words = LineWords(line);
     I2cScriptLine steps;
     for (std::size_t i = 0; i < words.size(); ++i) {
-      const std::string& word = words[i];
+      const std::string_view word = words[i];
       if (word == "S" || word == "s") {
         steps.push_back({I2cStep::Kind::Start});
       } else if (word == "P" || word == "p") {
@@ -75,7 +64,7 @@ std::vector<I2cScriptLine> ParseI2cScript(std::string_view text) {
         steps.push_back({I2cStep::Kind::Wait, WaitOf(words, i, number)});
         ++i;
       } else if (word.size() > 1 && word[0] == 'r') {
-        const auto count = Number(std::string_view(word).substr(1), 10, 1'000'000, number, "a count of bytes to read");
+        const auto count = Number(word.substr(1), 10, 1'000'000, number, "a count of bytes to read");
         if (count == 0) Refuse(number, "a read takes at least one byte");
         steps.push_back({I2cStep::Kind::Read, count});
       } else {
@@ -89,7 +78,7 @@ std::vector<I2cScriptLine> ParseI2cScript(std::string_view text) {
 
 std::vector<MicrowireCommand> ParseMicrowireScript(std::string_view text) {
   using Kind = MicrowireCommand::Kind;
-  static const std::map<std::string, std::pair<Kind, int>> kCommands{
+  static const std::map<std::string_view, std::pair<Kind, int>> kCommands{
       {"EWEN", {Kind::Ewen, 0}},   {"EWDS", {Kind::Ewds, 0}}, {"WRITE", {Kind::Write, 2}}, {"READ", {Kind::Read, 1}},
       {"ERASE", {Kind::Erase, 1}}, {"ERAL", {Kind::Eral, 0}}, {"WRAL", {Kind::Wral, 1}},   {"poll", {Kind::Poll, 0}},
   };
@@ -97,7 +86,7 @@ std::vector<MicrowireCommand> ParseMicrowireScript(std::string_view text) {
   std::size_t number = 0;
   for (std::string_view line : Lines(text)) {
     ++number;
-    const auto words = Words(line);
+    const auto words = LineWords(line);
     MicrowireCommand command;
     std::size_t at = 0;
     if (!words.empty() && words[0] == "cut") {
@@ -113,12 +102,12 @@ std::vector<MicrowireCommand> ParseMicrowireScript(std::string_view text) {
       } else {
         const auto found = kCommands.find(words[at]);
         if (found == kCommands.end() || (command.cut >= 0 && found->second.first == Kind::Poll)) {
-          Refuse(number, "\"" + words[at] + "\" is not EWEN, EWDS, WRITE, READ, ERASE, ERAL, WRAL, poll or wait");
+          Refuse(number, "\"" + std::string(words[at]) + "\" is not EWEN, EWDS, WRITE, READ, ERASE, ERAL, WRAL, poll or wait");
         }
         command.kind = found->second.first;
         const auto operands = static_cast<std::size_t>(found->second.second);
         if (words.size() != at + 1 + operands) {
-          Refuse(number, words[at] + " takes " + std::to_string(operands) + " hexadecimal operand(s)");
+          Refuse(number, std::string(words[at]) + " takes " + std::to_string(operands) + " hexadecimal operand(s)");
         }
         const bool addressed = command.kind == Kind::Write || command.kind == Kind::Read || command.kind == Kind::Erase;
         if (addressed) command.address = static_cast<std::uint32_t>(Number(words[at + 1], 16, 0xFFFF, number, "an address"));

@@ -4,22 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/TextWords.h"
 #include "bench/signals/BusMaster.h"
 
 namespace tormix::bench {
 
 namespace {
-
-std::vector<std::string_view> Words(std::string_view text) {
-  std::vector<std::string_view> words;
-  std::size_t at = 0;
-  while ((at = text.find_first_not_of(" \t\r\n", at)) != std::string_view::npos) {
-    const std::size_t end = std::min(text.find_first_of(" \t\r\n", at), text.size());
-    words.push_back(text.substr(at, end - at));
-    at = end;
-  }
-  return words;
-}
 
 [[noreturn]] void Refuse(std::string_view word, const std::string& why) {
   throw std::invalid_argument("bus script: \"" + std::string(word) + "\" " + why);

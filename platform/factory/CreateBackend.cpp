@@ -41,11 +41,7 @@ std::unique_ptr<Backend> CreateBackend(const BackendOptions& options) {
     }
     try {
       if (!options.busTarget.empty()) {
-        const std::uint32_t rate = profile.busTarget.rate;
-        const std::string log = profile.busTarget.log;
-        profile.busTarget = bench::ParseBusTarget(options.busTarget, {});
-        profile.busTarget.rate = rate;
-        profile.busTarget.log = log;
+        profile.busTarget = bench::ParseBusTarget(options.busTarget, {}, profile.busTarget);
         profile.targetLine = 0;
         profile.socket = bench::SocketChoice::Empty;  // the target takes the socket
         profile.socketLine = 0;

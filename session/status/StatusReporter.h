@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Backend.h"
+#include "platform/StopButtonControl.h"
 #include "session/StopFlag.h"
 #include "session/status/MessageLog.h"
 #include "session/status/StatusTexts.h"

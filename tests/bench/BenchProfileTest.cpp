@@ -96,6 +96,29 @@ TEST(BenchProfile, EveryChoiceComesFromItsLine) {
   EXPECT_TRUE(ParseBenchProfile("memory = none", "m.ini", "/").memoryDirectory.empty());
 }
 
+// The target's bit clock and log stand on lines of their own, before or after the target;
+// a target over another (the command line's over the profile's) replaces the bus and the
+// memory's shape and keeps them too.
+TEST(BenchProfile, TheTargetKeepsItsRateAndLogWhereverTheyStand) {
+  for (const char* text : {"target-rate = 100kHz\ntarget-log = saw.txt\ntarget = microwire 6 16 t.txt\n",
+                           "target = microwire 6 16 t.txt\ntarget-rate = 100kHz\ntarget-log = saw.txt\n"}) {
+    const BusTargetSetup target = ParseBenchProfile(text, "t.ini", "/profiles").busTarget;
+    EXPECT_EQ(target.bus, "microwire") << text;
+    EXPECT_EQ(target.addressBits, 6) << text;
+    EXPECT_EQ(target.wordBits, 16) << text;
+    EXPECT_EQ(target.script, "/profiles/t.txt") << text;
+    EXPECT_EQ(target.rate, 100'000u) << text;
+    EXPECT_EQ(target.log, "/profiles/saw.txt") << text;
+  }
+  const BusTargetSetup microwire = ParseBenchProfile("target = microwire 6 16 t.txt\ntarget-rate = 1MHz", "t.ini", "/").busTarget;
+  const BusTargetSetup i2c = ParseBusTarget("i2c u.txt", "/d", microwire);
+  EXPECT_EQ(i2c.bus, "i2c");
+  EXPECT_EQ(i2c.addressBits, 0);
+  EXPECT_EQ(i2c.wordBits, 0);
+  EXPECT_EQ(i2c.script, "/d/u.txt");
+  EXPECT_EQ(i2c.rate, 1'000'000u);
+}
+
 TEST(BenchProfile, ABadLineIsRefusedByItsNumber) {
   const std::vector<std::pair<std::string, std::string>> cases{
       {"adapter = i2c\nbogus = 1", "line 2: unknown key \"bogus\""},
@@ -138,6 +161,7 @@ TEST(BenchProfile, ABadLineIsRefusedByItsNumber) {
       {"target = microwire 7 12 t.txt", "line 1: a Microwire memory has 8-bit or 16-bit words"},
       {"target-rate = 0", "line 1: \"0\" is not a bit clock from 1 Hz to 250 MHz"},
       {"target-rate = 10 kHz", "line 1: \"10 kHz\" is not a bit clock"},
+      {"target-rate = 18446744073709552kHz", "line 1: \"18446744073709552kHz\" is not a bit clock"},  // wraps to 384 Hz
   };
   for (const auto& [text, expected] : cases) {
     const std::string error = ErrorOf(text);
@@ -207,6 +231,21 @@ TEST(BenchBackend, WithASerialProgrammerTheBoxHoldsTheSocketAndTheBaseUnitStaysB
   EXPECT_EQ(bench.Adapter()->Adapter().key, "none");
   EXPECT_NE(bench.Describe().find("Serial programmer: on COM1, version 3.2.1.0, I2C Adapter, socket PROBE1"), std::string::npos)
       << bench.Describe();
+}
+
+// A script that is missing, or a folder (which would read as a script that does nothing),
+// is refused at start-up by the target's line.
+TEST(BenchBackend, ATargetScriptThatIsNoFileIsRefusedByItsLine) {
+  fixtures::TempDirectory directory;
+  for (const std::string& script : {directory.File("missing.txt"), directory.Path().string()}) {
+    try {
+      BenchBackend bench(ParseBenchProfile("\ntarget = i2c " + script + "\n", "p.ini", "/"));
+      ADD_FAILURE() << "the target played " << script;
+    } catch (const PlatformFault& fault) {
+      EXPECT_NE(std::string(fault.what()).find("p.ini, line 2: cannot read the target's script"), std::string::npos)
+          << fault.what();
+    }
+  }
 }
 
 TEST(BenchBackend, OneChipImageServesEachPartTheSocketTakesInTurn) {
